@@ -1,0 +1,45 @@
+#include "framework/Date.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+// Local wall clock as seconds since 1904-01-01, via a UTC-interpreted copy of the wall time.
+const QDateTime& epoch1904() {
+    static const QDateTime e(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    return e;
+}
+}  // namespace
+
+Date::Date() : Date(fromDateTime(QDateTime::currentDateTime())) {}
+
+Date Date::fromTotalSeconds(double s) { return Date(Raw{}, s); }
+
+Date Date::fromDateTime(const QDateTime& dt) {
+    const QDateTime local = dt.toLocalTime();
+    const QDateTime wall(local.date(), local.time(), Qt::UTC);
+    return Date(Raw{}, static_cast<double>(epoch1904().secsTo(wall)) +
+                           local.time().msec() / 1000.0);
+}
+
+QDateTime Date::toDateTime() const {
+    const QDateTime wall = epoch1904().addSecs(static_cast<qint64>(std::floor(seconds_)));
+    return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+}
+
+int Date::year() const { return toDateTime().date().year(); }
+int Date::month() const { return toDateTime().date().month(); }
+int Date::day() const { return toDateTime().date().day(); }
+int Date::hour() const { return toDateTime().time().hour(); }
+int Date::minute() const { return toDateTime().time().minute(); }
+int Date::second() const { return toDateTime().time().second(); }
+
+QString Date::shortDate() const {
+    return QLocale().toString(toDateTime().date(), QLocale::ShortFormat);
+}
+
+QString Date::shortTime() const {
+    return QLocale().toString(toDateTime().time(), QLocale::ShortFormat);
+}
+
+QString Date::sqlDateTime() const { return toDateTime().toString("yyyy-MM-dd HH:mm:ss"); }

@@ -1,0 +1,37 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// The framework's date: a moment kept as local wall-clock seconds since 1904-01-01 00:00,
+// as the device database and the Mac framework count them.
+class Date {
+public:
+    Date();  // now
+    static Date fromTotalSeconds(double secondsSince1904Local);
+    static Date fromDateTime(const QDateTime& dt);
+
+    double totalSeconds() const { return seconds_; }
+    void setTotalSeconds(double s) { seconds_ = s; }
+    QDateTime toDateTime() const;  // local time
+
+    int year() const;
+    int month() const;
+    int day() const;
+    int hour() const;
+    int minute() const;
+    int second() const;
+
+    // The system's short date and short time ("3/14/08", "9:30 AM" in a US locale).
+    QString shortDate() const;
+    QString shortTime() const;
+    QString sqlDateTime() const;  // "2008-03-14 09:30:05"
+
+    bool operator==(const Date& o) const { return seconds_ == o.seconds_; }
+    bool operator<(const Date& o) const { return seconds_ < o.seconds_; }
+    bool operator>(const Date& o) const { return seconds_ > o.seconds_; }
+
+private:
+    struct Raw {};
+    Date(Raw, double s) : seconds_(s) {}
+    double seconds_ = 0;
+};

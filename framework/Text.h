@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// The one text comparison of the program: every equality test, duplicate test, sort and
+// file or volume name comparison goes through it. It ignores letter case (Unicode case
+// folding).
+int textCompare(const QString& a, const QString& b);
+inline bool textEquals(const QString& a, const QString& b) { return textCompare(a, b) == 0; }
+// Case-insensitive search; position of needle in hay from start (0-based) or -1.
+int textIndexOf(const QString& hay, const QString& needle, int start = 0);
+bool textStartsWith(const QString& s, const QString& prefix);
+bool textEndsWith(const QString& s, const QString& suffix);
+// For std::sort and friends.
+struct TextLess {
+    bool operator()(const QString& a, const QString& b) const { return textCompare(a, b) < 0; }
+};
+
+// The leading number of a text ("12abc" -> 12, " 3.5" -> 3.5, "abc" -> 0), as the
+// framework's Val does.
+double Val(const QString& s);
+// Number to text the plain way (integers without a decimal point).
+QString Str(double v);
+QString Str(long long v);
+inline QString Str(int v) { return Str(static_cast<long long>(v)); }
+
+// The framework's number formatting: "0" a digit always written, "#" a digit written only
+// when significant (zero gives no digit), "." the decimal point, "," groups thousands.
+// Examples: Format(0.04, "#.0") == ".0", Format(7, "00") == "07", Format(0, "#") == "".
+QString Format(double v, const QString& pattern);
+
+// Field helpers of the framework's text functions (1-based field index).
+int CountFields(const QString& s, const QString& sep);
+QString NthField(const QString& s, const QString& sep, int n);

@@ -1,0 +1,35 @@
+#include "framework/TextStreams.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace TextStreams {
+
+std::optional<QString> readAll(const FolderItem& f) {
+    QFile file(f.path());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QStringList> readLines(const FolderItem& f) {
+    auto all = readAll(f);
+    if (!all) return std::nullopt;
+    static const QRegularExpression eol("\r\n|\n|\r");
+    QStringList lines = all->split(eol);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace TextStreams
+
+bool TextOutputStream::commit() {
+    QSaveFile f(target_.path());
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QByteArray b = text_.toUtf8();
+    if (f.write(b) != b.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
