@@ -1,0 +1,166 @@
+#include "platform/SpecialFolders.h"
+
+#include <QDir>
+#include <QMap>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+QMap<SpecialFolder, QString>& settings() {
+    static QMap<SpecialFolder, QString> m;
+    return m;
+}
+
+QString temporaryBaseSetting;
+QString privateTemporaryPath; // the folder chosen for this run, once made
+
+const char* environmentName(SpecialFolder which) {
+    switch (which) {
+    case SpecialFolder::Temporary:
+        return "KORVESSA_TEMP_DIR";
+    case SpecialFolder::Preferences:
+        return "KORVESSA_PREFS_DIR";
+    case SpecialFolder::Desktop:
+        return "KORVESSA_DESKTOP_DIR";
+    case SpecialFolder::Music:
+        return "KORVESSA_MUSIC_DIR";
+    case SpecialFolder::Documents:
+        return "KORVESSA_DOCUMENTS_DIR";
+    case SpecialFolder::Applications:
+        return "KORVESSA_APPLICATIONS_DIR";
+    }
+    return "";
+}
+
+QString redirected(SpecialFolder which) {
+    const QString set = settings().value(which);
+    if (!set.isEmpty()) return set;
+    return qEnvironmentVariable(environmentName(which));
+}
+
+// A folder we may keep private files in: a real folder (lstat, so a link does not count),
+// owned by us, readable and writable by nobody else.
+bool isPrivateFolder(const QString& path) {
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
+}
+
+QString temporaryBase() {
+    if (!temporaryBaseSetting.isEmpty()) return temporaryBaseSetting;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
+    return QDir::tempPath();
+}
+
+QString makePrivateTemporary() {
+    const QString base = temporaryBase();
+    const QString name = QStringLiteral("korvessa-%1").arg(::getuid());
+    const QString fixed = base + '/' + name;
+    const QByteArray fixedBytes = QFile::encodeName(fixed);
+    // mkdir never follows a link or reuses an existing entry; the test after it judges an
+    // entry that was already there.
+    if (::mkdir(fixedBytes.constData(), 0700) == 0) ::chmod(fixedBytes.constData(), 0700);
+    if (isPrivateFolder(fixed)) return fixed;
+    // The name is taken by something that is not ours: a fresh, unpredictable folder instead.
+    QByteArray templ = QFile::encodeName(fixed + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(templ.data()) != nullptr) {
+        const QString made = QFile::decodeName(templ);
+        if (isPrivateFolder(made)) return made;
+    }
+    return {};
+}
+
+FolderItem temporary() {
+    const QString r = redirected(SpecialFolder::Temporary);
+    if (!r.isEmpty()) {
+        QDir().mkpath(r);
+        return FolderItem(r);
+    }
+    // Checked again on every call: the folder may have been removed (a temp cleaner) or
+    // replaced since.
+    if (privateTemporaryPath.isEmpty() || !isPrivateFolder(privateTemporaryPath))
+        privateTemporaryPath = makePrivateTemporary();
+    if (privateTemporaryPath.isEmpty()) return {};
+    return FolderItem(privateTemporaryPath);
+}
+
+QString standardLocation(QStandardPaths::StandardLocation loc, const QString& fallbackChild) {
+    const QString p = QStandardPaths::writableLocation(loc);
+    if (!p.isEmpty()) return p;
+    return QDir::homePath() + '/' + fallbackChild;
+}
+
+} // namespace
+
+FolderItem specialFolder(SpecialFolder which) {
+    if (which == SpecialFolder::Temporary) return temporary();
+    QString path = redirected(which);
+    if (path.isEmpty()) {
+        switch (which) {
+        case SpecialFolder::Preferences:
+            path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+            if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/.config");
+            path += QStringLiteral("/Korvessa");
+            break;
+        case SpecialFolder::Desktop:
+            path = standardLocation(QStandardPaths::DesktopLocation, QStringLiteral("Desktop"));
+            break;
+        case SpecialFolder::Music:
+            path = standardLocation(QStandardPaths::MusicLocation, QStringLiteral("Music"));
+            break;
+        case SpecialFolder::Documents:
+            path = standardLocation(QStandardPaths::DocumentsLocation, QStringLiteral("Documents"));
+            break;
+        case SpecialFolder::Applications:
+            path = QStringLiteral("/usr/share/applications");
+            break;
+        case SpecialFolder::Temporary:
+            break;
+        }
+    }
+    if (which == SpecialFolder::Preferences) QDir().mkpath(path);
+    return FolderItem(path);
+}
+
+void setSpecialFolder(SpecialFolder which, const QString& path) {
+    if (path.isEmpty())
+        settings().remove(which);
+    else
+        settings().insert(which, path);
+}
+
+namespace Testing {
+
+void redirectSpecialFolders(const QString& base) {
+    const std::pair<SpecialFolder, const char*> folders[] = {
+        {SpecialFolder::Temporary, "Temporary"}, {SpecialFolder::Preferences, "Preferences"},
+        {SpecialFolder::Desktop, "Desktop"},     {SpecialFolder::Music, "Music"},
+        {SpecialFolder::Documents, "Documents"}, {SpecialFolder::Applications, "Applications"},
+    };
+    for (const auto& [which, name] : folders) {
+        const QString p = base + '/' + QLatin1String(name);
+        QDir().mkpath(p);
+        setSpecialFolder(which, p);
+    }
+}
+
+void setTemporaryBase(const QString& base) {
+    temporaryBaseSetting = base;
+    privateTemporaryPath.clear();
+}
+
+void resetSpecialFolders() {
+    settings().clear();
+    temporaryBaseSetting.clear();
+    privateTemporaryPath.clear();
+}
+
+} // namespace Testing
+
+} // namespace Platform
