@@ -70,7 +70,10 @@ QString Format(double v, const QString& pattern) {
     }
     const int decimals = fracZeros + fracHashes;
     const bool negative = v < 0;
-    QString digits = QString::number(std::fabs(v), 'f', decimals);
+    // Halves round away from zero, as the framework's Format does.
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(std::fabs(v) * scale) / scale;
+    QString digits = QString::number(rounded, 'f', decimals);
     QString ip = digits, fp;
     const int dp = static_cast<int>(digits.indexOf('.'));
     if (dp >= 0) {
