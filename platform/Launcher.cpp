@@ -10,8 +10,8 @@
 namespace Platform {
 namespace {
 
-// The command of a desktop entry's Exec line with the document put in place of its field code
-// (%f %F %u %U), or appended when the line has none. Other field codes are dropped.
+// The command of a desktop entry's Exec line with the document put in place of its file field
+// code (%f %F %u %U), or appended when the line has none.
 QStringList desktopEntryCommand(const QString& entryPath, const QString& document) {
     QFile f(entryPath);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
@@ -29,18 +29,25 @@ QStringList desktopEntryCommand(const QString& entryPath, const QString& documen
             break;
         }
     }
-    QStringList parts = QProcess::splitCommand(exec);
+    const QStringList parts = QProcess::splitCommand(exec);
     QStringList command;
     bool placed = false;
     for (const QString& part : parts) {
         if (part == "%f" || part == "%F" || part == "%u" || part == "%U") {
             command << document;
             placed = true;
-        } else if (part.size() == 2 && part.startsWith('%')) {
-            if (part == "%%") command << QStringLiteral("%");
-        } else {
-            command << part;
+            continue;
         }
+        // "%%" is a percent sign; the other field codes (%i, %c, %k, ...) have no value here.
+        QString arg;
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            if (part[i] != '%' || i + 1 >= part.size()) {
+                arg += part[i];
+            } else if (part[++i] == '%') {
+                arg += '%';
+            }
+        }
+        if (!arg.isEmpty() || part.isEmpty()) command << arg;
     }
     if (command.isEmpty()) return {};
     if (!placed) command << document;

@@ -14,7 +14,9 @@
 // Every folder can be redirected, by setSpecialFolder() or by an environment variable
 // (KORVESSA_TEMP_DIR, KORVESSA_PREFS_DIR, KORVESSA_DESKTOP_DIR, KORVESSA_MUSIC_DIR,
 // KORVESSA_DOCUMENTS_DIR, KORVESSA_APPLICATIONS_DIR); a value set by setSpecialFolder() wins
-// over the environment. A redirected Temporary or Preferences folder is created when missing.
+// over the environment. A redirected folder is used as given (a redirected Temporary folder is not
+// checked for privacy: whoever redirects it chose it); Temporary and Preferences are created
+// when missing.
 namespace Platform {
 
 enum class SpecialFolder { Temporary, Preferences, Desktop, Music, Documents, Applications };
