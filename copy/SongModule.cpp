@@ -1,0 +1,205 @@
+#include "copy/SongModule.h"
+
+#include "app/Module1.h"
+#include "framework/Dialogs.h"
+#include "framework/Encodings.h"
+#include "framework/Exceptions.h"
+#include "framework/HandlerGuard.h"
+#include "framework/Text.h"
+#include "framework/TextStreams.h"
+#include "framework/Thread.h"
+#include "platform/SpecialFolders.h"
+#include "platform/Volumes.h"
+
+#include <QUrl>
+
+namespace SongModule {
+
+int decodeSongID(int trackId) {
+    return decodeSongID(QString::number(trackId));
+}
+
+int decodeSongID(const QString& trackId) {
+    // The bound is read at every step: the song table may change while this yields.
+    for (int row = 1; row <= Module1::aSongs.ubound(1); ++row) {
+        if (textEquals(Module1::aSongs(row, Module1::songIDcol), trackId)) return row;
+        yieldPoint();
+    }
+    return -1;
+}
+
+FolderItem convertiPodPath(int volumeIndex, const QString& path) {
+    const QStringList fields = path.split(QLatin1Char(':'));
+    FolderItem item = Platform::volume(volumeIndex);
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (item.isNil()) break;
+        // Nothing can be inside an entry that is not there; FolderItem::child refuses a
+        // field that would leave its folder.
+        item = item.exists() ? item.child(fields[i]) : FolderItem();
+        yieldPoint();
+    }
+    return item;
+}
+
+QString utfDataString(const QString& text) {
+    QString digits;
+    digits.reserve(text.size() * 4);
+    for (QChar c : text) {
+        digits += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        yieldPoint();
+    }
+    constexpr qsizetype kPiece = 80; // 20 UTF-16 units
+    QString result;
+    int pieces = 0;
+    for (qsizetype from = 0; from < digits.size(); from += kPiece) {
+        if (pieces > 0) result += QStringLiteral(" & ");
+        result += QStringLiteral("(") + QChar(0x00AB) + QStringLiteral("data utxt") +
+                  digits.mid(from, kPiece) + QChar(0x00BB) + QStringLiteral(" as Unicode text)");
+        ++pieces;
+        yieldPoint();
+    }
+    if (pieces > 1) result = QStringLiteral("(") + result + QStringLiteral(")");
+    return result;
+}
+
+QString DecodeiTunesString(const QString& value) {
+    // Each letter, stored as UTF-8 and read as Mac OS Roman, shows as the two characters of
+    // its two bytes; put the letter back, one letter after the other.
+    static const QString letters =
+        QString::fromUtf8("áÁéÉíÍóÓúÚàÀèÈìÌòÒùÙäÄëËïÏöÖüÜâÂêÊîÎôÔûÛçÇœŒ¿¡ñÑ");
+    QString t = value;
+    for (QChar letter : letters) {
+        const QString misread = Encodings::fromMacRoman(QString(letter).toUtf8());
+        t.replace(misread, QString(letter), Qt::CaseSensitive);
+    }
+    return DecodingFromHTMLMBS(t).trimmed();
+}
+
+bool findiTunesXML() {
+    bool found = false;
+    guarded(QStringLiteral("NilObjectException in findiTunesXML"),
+            QStringLiteral("OutOfBoundsException in findiTunesXML"), [&] {
+                if (iTunesXMLLocation.isNil() || !iTunesXMLLocation.exists()) {
+                    MsgBox(QStringLiteral("The iTunes Music Library.XML file was not found.") +
+                           QStringLiteral("\r\r") +
+                           QStringLiteral("Please select iTunes Music Library.XML file in the "
+                                          "following dialog."));
+                    const FolderItem music = Platform::musicFolder();
+                    const FolderItem start =
+                        !music.isNil() && music.exists() ? music : FolderItem();
+                    iTunesXMLLocation = Dialogs::instance().openFile(
+                        QStringLiteral("Where is iTunes Music Library.XML?"), start);
+                }
+                found = !iTunesXMLLocation.isNil() && iTunesXMLLocation.exists();
+            });
+    return found;
+}
+
+FolderItem folderFromFileUrl(const QString& url) {
+    QUrl u(DecodingFromHTMLMBS(url).trimmed(), QUrl::TolerantMode);
+    if (!u.isValid() || u.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+        return FolderItem();
+    // "file://localhost/Users/..." names a file on this machine; toLocalFile would keep the
+    // host as "//localhost/Users/...".
+    if (textEquals(u.host(), QStringLiteral("localhost"))) u.setHost(QString());
+    if (!u.host().isEmpty()) return FolderItem();
+    const QString local = u.toLocalFile();
+    if (local.isEmpty() || !local.startsWith(QLatin1Char('/'))) return FolderItem();
+    return FolderItem(local);
+}
+
+bool findiTunesMusicFolder() {
+    bool found = false;
+    guarded(QStringLiteral("NilObjectException in findiTunesMusicFolder"),
+            QStringLiteral("OutOfBoundsException in findiTunesMusicFolder"), [&] {
+                if (findiTunesXML() && iTunesXMLLocation.exists()) {
+                    const std::optional<QString> text = TextStreams::readAll(iTunesXMLLocation);
+                    if (!text) throw NilObjectException("NilObjectException: library file");
+                    const QString key = QStringLiteral("<key>Music Folder</key>");
+                    const QString open = QStringLiteral("<string>");
+                    const QString close = QStringLiteral("</string>");
+                    const int k = textIndexOf(*text, key);
+                    const int s = k < 0 ? -1 : textIndexOf(*text, open, k + int(key.size()));
+                    const int e = s < 0 ? -1 : textIndexOf(*text, close, s + int(open.size()));
+                    if (e >= 0) {
+                        const int from = s + int(open.size());
+                        const FolderItem folder = folderFromFileUrl(text->mid(from, e - from));
+                        if (!folder.isNil() && folder.exists()) {
+                            iTunesMusicFolder = folder;
+                            found = true;
+                            return;
+                        }
+                    }
+                }
+                MsgBox(
+                    QStringLiteral("The iTunes Music folder was not found.") +
+                    QStringLiteral("\r\r") +
+                    QStringLiteral("Please select iTunes Music folder in the following dialog."));
+                const FolderItem music = Platform::musicFolder();
+                const FolderItem iTunes = music.isNil() ? FolderItem() : music.child("iTunes");
+                const FolderItem start = !iTunes.isNil() && iTunes.exists() ? iTunes : FolderItem();
+                iTunesMusicFolder = Dialogs::instance().selectFolder(
+                    QStringLiteral("Select the iTunes Music Folder"), start);
+                if (!iTunesMusicFolder.isNil() && iTunesMusicFolder.exists()) {
+                    found = true;
+                } else {
+                    iTunesMusicFolder = FolderItem();
+                    found = false;
+                }
+            });
+    return found;
+}
+
+} // namespace SongModule
+
+QString DecodingFromHTMLMBS(const QString& text) {
+    if (!text.contains(QLatin1Char('&'))) return text;
+    static const struct {
+        const char* name;
+        char16_t ch;
+    } named[] = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}};
+
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        const qsizetype semi = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        // References are short; a far-away semicolon belongs to something else.
+        if (semi < 0 || semi - i > 12) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QString body = text.mid(i + 1, semi - i - 1);
+        bool replaced = false;
+        if (body.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            uint code = 0;
+            if (body.size() > 2 && (body[1] == QLatin1Char('x') || body[1] == QLatin1Char('X')))
+                code = body.mid(2).toUInt(&ok, 16);
+            else if (body.size() > 1)
+                code = body.mid(1).toUInt(&ok, 10);
+            // Only characters that exist: not NUL, not a lone surrogate, not beyond U+10FFFF.
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                const char32_t cp = code;
+                out += QString::fromUcs4(&cp, 1);
+                replaced = true;
+            }
+        } else {
+            for (const auto& n : named)
+                if (body == QLatin1String(n.name)) {
+                    out += QChar(n.ch);
+                    replaced = true;
+                    break;
+                }
+        }
+        if (replaced) {
+            i = semi + 1;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
