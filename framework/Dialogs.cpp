@@ -31,6 +31,12 @@ FolderItem itemFor(const QString& path) {
 }
 } // namespace
 
+Dialogs::~Dialogs() {
+    for (auto& p : g_queue)
+        if (p->target == this) p->target = nullptr;
+    if (g_installed == this) g_installed = nullptr;
+}
+
 Dialogs& Dialogs::instance() {
     static QtDialogs qtDialogs;
     return g_installed ? *g_installed : qtDialogs;
@@ -69,7 +75,7 @@ void Dialogs::drain() {
         std::shared_ptr<Pending> p = g_queue.front();
         g_queue.pop_front();
         try {
-            p->answer = p->target->show(p->request);
+            if (p->target) p->answer = p->target->show(p->request);
         } catch (...) {
             p->error = std::current_exception();
         }

@@ -39,7 +39,8 @@ struct DialogAnswer {
 
 class Dialogs {
 public:
-    virtual ~Dialogs() = default;
+    // Requests of threads still queued for this one get a default answer (OK, nil).
+    virtual ~Dialogs();
 
     static Dialogs& instance();
     // Installs d (not owned); nullptr goes back to the Qt implementation. Returns the one

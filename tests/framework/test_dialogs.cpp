@@ -151,6 +151,21 @@ TEST_F(DialogsTest, FolderDialogFromAThreadReturnsTheChosenItem) {
     EXPECT_EQ(got.path(), "/media/backup");
 }
 
+TEST_F(DialogsTest, QuestionOutlivingItsDialogsServiceGetsTheDefaultAnswer) {
+    DialogButton got = DialogButton::Yes;
+    {
+        ScopedFakeDialogs shortLived;
+        shortLived.queueButton(DialogButton::No);
+        Thread::start<AskingThread>([&] {
+            got = Dialogs::instance().message("q", DialogIcon::None, DialogButtons::OKCancel);
+        });
+        Scheduler::instance().runPass(); // asked, not yet shown
+    }
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(5000));
+    EXPECT_EQ(got, DialogButton::OK);
+    EXPECT_TRUE(dialogs.requests().empty());
+}
+
 // The Qt implementation, driven the way a person would: the box shows the text with line
 // breaks, and the pressed button comes back.
 class ShownQtDialogs : public QtDialogs {
