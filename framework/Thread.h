@@ -31,6 +31,10 @@ void slowPath();
 //
 // Never run a nested event loop (QDialog::exec, processEvents) on a fiber; Dialogs hands
 // such requests to the main context.
+//
+// In tests: Scheduler::instance().runUntilIdle() pumps the event loop until every thread
+// has ended; Clock::setVirtual(true) makes sleeps cost no real time; a slice of 0
+// (Scheduler::setSliceMicroseconds) makes yield points switch nearly every time.
 class Thread : public std::enable_shared_from_this<Thread> {
 public:
     // As the framework orders them. Running covers both "on the CPU" and "ready to run".
@@ -60,6 +64,7 @@ public:
 
     State state() const { return state_; }
     bool isRunning() const { return state_ != State::NotRunning; }
+    // The place named when an unhandled failure ends the thread ("Thread" when empty).
     QString name() const { return name_; }
     void setName(const QString& n) { name_ = n; }
 
