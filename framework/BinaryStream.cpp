@@ -104,7 +104,9 @@ bool BinaryStream::commit() {
     if (target_.isNil()) return false;
     QSaveFile f(target_.path());
     if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(data_) != data_.size()) {
+    // QSaveFile::commit() does not notice a buffered write that failed on its way to the disk
+    // (a full disk, a file-size limit) and would put the short file in place: flush first.
+    if (f.write(data_) != data_.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }
