@@ -17,6 +17,7 @@ const QString kDeviceFolder = QStringLiteral("/iTunes_Control/iTunes/");
 const QString kSeparator = QStringLiteral(" ||| ");
 constexpr qint64 kDatabaseSize = 33554432; // 32 MiB
 constexpr qint64 kSmallFileSize = 2097152; // 2 MiB
+constexpr int kQuitGraceMs = 1000;
 } // namespace
 
 iPhoneShell::iPhoneShell(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
@@ -42,8 +43,14 @@ bool iPhoneShell::IsRunning() const {
 
 void iPhoneShell::Close() {
     if (process_->state() == QProcess::NotRunning) return;
-    process_->kill();
-    process_->waitForFinished(2000);
+    // The helper reads commands until its input ends: let it finish what it was told (a
+    // "quit" just written) before it is killed.
+    process_->waitForBytesWritten(kQuitGraceMs);
+    process_->closeWriteChannel();
+    if (!process_->waitForFinished(kQuitGraceMs)) {
+        process_->kill();
+        process_->waitForFinished(kQuitGraceMs);
+    }
 }
 
 void iPhoneShell::WriteLine(const QString& line) {

@@ -1,0 +1,88 @@
+#include "app/ProgressWindow.h"
+
+#include "app/Module1.h"
+#include "framework/WindowAccessor.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+QFont systemFont12(const QWidget* w) {
+    QFont f = w->font();
+    f.setPointSize(12);
+    return f;
+}
+
+QProgressBar* makeBar(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setGeometry(x, y, w, h);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+} // namespace
+
+ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
+    setObjectName(QStringLiteral("ProgressWindow"));
+    setWindowTitle(QStringLiteral("Progress Status"));
+    resize(507, 109);
+
+    CopyStatic = new QLabel(QStringLiteral("Idle"), this);
+    CopyStatic->setObjectName(QStringLiteral("CopyStatic"));
+    CopyStatic->setGeometry(20, 19, 458, 20);
+    CopyStatic->setFont(systemFont12(this));
+    CopyStatic->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CopyStatic->setWordWrap(false);
+    CopyStatic->setStyleSheet(QStringLiteral("color: black"));
+
+    ProgressBar1 = makeBar(this, "ProgressBar1", 20, 46, 458, 18);
+
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setGeometry(409, 76, 69, 20);
+    CancelButton->setFont(systemFont12(this));
+    CancelButton->setAutoDefault(false);
+    CancelButton->setDefault(false);
+    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
+
+    ProgressBar2 = makeBar(this, "ProgressBar2", 160, 76, 185, 20);
+    ProgressBar2->hide();
+
+    show();
+}
+
+ProgressWindow& ProgressWindow::instance() {
+    return Single<ProgressWindow>::get();
+}
+
+bool ProgressWindow::exists() {
+    return Single<ProgressWindow>::exists();
+}
+
+void ProgressWindow::ShowWithin(QWidget* parent) {
+    if (parent && parentWidget() != parent) {
+        const QRect g = geometry();
+        setParent(parent, windowFlags() | Qt::Sheet);
+        resize(g.size());
+    }
+    if (parent) {
+        setWindowModality(Qt::WindowModal);
+        // Attached to the top of the parent, centred, as a sheet.
+        const QRect pg = parent->geometry();
+        move(pg.x() + (pg.width() - width()) / 2, pg.y());
+    }
+    show();
+    raise();
+}
+
+void ProgressWindow::Refresh() {
+    repaint();
+}
+
+void ProgressWindow::CancelButton_Action() {
+    Module1::CancelList = true;
+}

@@ -1,0 +1,87 @@
+#include "app/Module1.h"
+#include "app/ProgressWindow.h"
+
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+class ProgressSheet : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (ProgressWindow::exists()) ProgressWindow::instance().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Module1::CancelList = false;
+    }
+    static void expectInitialState(ProgressWindow& w) {
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.windowTitle(), "Progress Status");
+        EXPECT_EQ(w.size(), QSize(507, 109));
+        EXPECT_EQ(w.CopyStatic->text(), "Idle");
+        EXPECT_EQ(w.ProgressBar1->maximum(), 100);
+        EXPECT_EQ(w.ProgressBar1->value(), 0);
+        EXPECT_TRUE(w.ProgressBar1->isVisible());
+        EXPECT_EQ(w.ProgressBar2->maximum(), 100);
+        EXPECT_EQ(w.ProgressBar2->value(), 0);
+        EXPECT_FALSE(w.ProgressBar2->isVisible());
+        EXPECT_TRUE(w.CancelButton->isVisible());
+        EXPECT_TRUE(w.CancelButton->isEnabled());
+        EXPECT_EQ(w.CancelButton->text(), "Cancel");
+    }
+    // What a job leaves behind before it closes the sheet.
+    static void write(ProgressWindow& w) {
+        w.CopyStatic->setText("Copying 3 of 9");
+        w.ProgressBar1->setMaximum(9);
+        w.ProgressBar1->setValue(3);
+        w.ProgressBar2->setVisible(true);
+        w.ProgressBar2->setMaximum(185);
+        w.ProgressBar2->setValue(40);
+        w.CancelButton->setVisible(false);
+    }
+};
+
+TEST_F(ProgressSheet, FirstAccessCreatesTheSheetInItsInitialState) {
+    EXPECT_FALSE(ProgressWindow::exists());
+    ProgressWindow& w = ProgressWindow::instance();
+    expectInitialState(w);
+    EXPECT_EQ(&ProgressWindow::instance(), &w); // one instance
+    EXPECT_EQ(w.findChild<QProgressBar*>("ProgressBar1"), w.ProgressBar1);
+}
+
+TEST_F(ProgressSheet, WritingAfterCloseBringsBackAFreshSheet) {
+    write(ProgressWindow::instance());
+    ProgressWindow::instance().close();
+    EXPECT_FALSE(ProgressWindow::exists());
+    // Right away, before the event loop had a chance to delete the closed one...
+    expectInitialState(ProgressWindow::instance());
+
+    write(ProgressWindow::instance());
+    ProgressWindow::instance().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // ... and after it did.
+    expectInitialState(ProgressWindow::instance());
+}
+
+TEST_F(ProgressSheet, CancelOnlyRaisesTheSharedFlag) {
+    ProgressWindow& w = ProgressWindow::instance();
+    w.CopyStatic->setText("Copying 3 of 9");
+    Module1::CancelList = false;
+    w.CancelButton->click();
+    EXPECT_TRUE(Module1::CancelList);
+    EXPECT_EQ(w.CopyStatic->text(), "Copying 3 of 9");
+    EXPECT_TRUE(ProgressWindow::exists());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ProgressSheet, MaximumZeroShowsABusyBar) {
+    ProgressWindow& w = ProgressWindow::instance();
+    w.ProgressBar1->setMaximum(0);
+    EXPECT_EQ(w.ProgressBar1->minimum(), 0);
+    EXPECT_EQ(w.ProgressBar1->maximum(), 0); // range 0..0: Qt's moving busy indicator
+    w.ProgressBar1->setMaximum(12);
+    w.ProgressBar1->setValue(6);
+    EXPECT_EQ(w.ProgressBar1->value(), 6);
+}
