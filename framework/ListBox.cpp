@@ -323,7 +323,10 @@ ListBox::ListBox(QWidget* parent) : QWidget(parent) {
 
     view_->setModel(model_);
     view_->setItemDelegate(new ListBoxDelegate(this, view_));
+    // The selection is the list's own; the view's is never used. Row behaviour also keeps a
+    // heading press from selecting a column in the view.
     view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setShowGrid(false);
     view_->setWordWrap(false);
@@ -344,6 +347,8 @@ ListBox::ListBox(QWidget* parent) : QWidget(parent) {
     hh->setSectionsMovable(false);
     hh->setSectionsClickable(true);
     hh->setStretchLastSection(false);
+    // Widths set by code are taken as given, however narrow.
+    hh->setMinimumSectionSize(1);
     hh->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hh->setVisible(hasHeading_);
     connect(hh, &QHeaderView::sectionClicked, this, [this](int col) { pressHeader(col); });
@@ -455,8 +460,10 @@ void ListBox::setCell(int row, int column, const QString& text) {
     checkRow(row);
     checkColumn(column);
     QStringList& r = model_->rows[static_cast<size_t>(row)];
-    while (r.size() <= column)
-        r.append(QString());
+    if (r.size() <= column) {
+        r.reserve(model_->cols);
+        r.resize(column + 1);
+    }
     r[column] = text;
     if (row < model_->published) {
         model_->dirty = true;
