@@ -441,6 +441,7 @@ void ListBox::deleteAllRows() {
     firstSelDirty_ = false;
     anchor_ = cursor_ = -1;
     lastIndex_ = -1;
+    pendingScroll_ = -1;
     if (hadSelection) raiseChange();
 }
 
