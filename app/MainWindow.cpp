@@ -1,17 +1,94 @@
 #include "app/MainWindow.h"
 
+#include "app/App.h"
+#include "app/Controls.h"
+#include "app/EntryPoints.h"
+#include "app/MenuBar.h"
+#include "app/Module1.h"
+#include "app/MoviePlayer.h"
+#include "app/Toolbar.h"
+#include "framework/HandlerGuard.h"
+#include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The song row layout: headings and initial widths of the four song lists.
+const QStringList kSongHeadings = {
+    QStringLiteral("Num"),        QStringLiteral("Song"),          QStringLiteral("Artist"),
+    QStringLiteral("Album"),      QStringLiteral("Genre"),         QStringLiteral("Type"),
+    QStringLiteral("Location"),   QStringLiteral("Composer"),      QStringLiteral("Comments"),
+    QStringLiteral("Size"),       QStringLiteral("Time"),          QStringLiteral("Bit Rate"),
+    QStringLiteral("Track"),      QStringLiteral("Year"),          QStringLiteral("Rating"),
+    QStringLiteral("Date Added"), QStringLiteral("Date Modified"), QStringLiteral("Last Played"),
+    QStringLiteral("Play Count"), QStringLiteral("SongID")};
+const QString kSongWidths =
+    QStringLiteral("50,100,100,100,100,100,100,100,100,50,50,50,50,50,50,125,125,125,100,0");
+
+constexpr int kDesignWidth = 660;
+constexpr int kDesignHeight = 615;
+
+// The text the framework passes for a key: the typed text, or its control character.
+QString keyText(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Tab:
+        return QString(QChar(9));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    case Qt::Key_Home:
+        return QString(QChar(1));
+    case Qt::Key_End:
+        return QString(QChar(4));
+    case Qt::Key_PageUp:
+        return QString(QChar(11));
+    case Qt::Key_PageDown:
+        return QString(QChar(12));
+    default:
+        return e->text();
+    }
+}
+
+} // namespace
+
+// ---- The single instance
 
 MainWindow& MainWindow::instance() {
     const bool fresh = !Single<MainWindow>::exists();
     MainWindow& w = Single<MainWindow>::get();
     if (fresh) {
+        // The Open event runs once the instance is reachable, so that the start-up steps can
+        // reach the window through instance() like every other part of the program.
         w.show();
         w.Event_Open();
     }
@@ -25,49 +102,443 @@ MainWindow* MainWindow::existing() {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("MainWindowContent"));
+    content_->resize(kDesignWidth, kDesignHeight);
     setCentralWidget(content_);
     Layout();
     CreateControls();
+    AddMenuHandlers();
 }
 
 MainWindow::~MainWindow() = default;
+
+// ---- Bounds
+
+int MainWindow::chromeHeight() const {
+    // The menu bar sits inside the window here; the bounds the program works with are those
+    // of the area below it.
+    QMenuBar* bar = menuBar();
+    return bar->isNativeMenuBar() ? 0 : bar->sizeHint().height();
+}
 
 int MainWindow::Left() const {
     return geometry().x();
 }
 int MainWindow::Top() const {
-    return geometry().y();
+    return geometry().y() + chromeHeight();
 }
 int MainWindow::Width() const {
-    return content_->width();
+    return geometry().width();
 }
 int MainWindow::Height() const {
-    return content_->height();
-}
-void MainWindow::setLeft(int v) {
-    move(v, geometry().y());
-}
-void MainWindow::setTop(int v) {
-    move(geometry().x(), v);
-}
-void MainWindow::setWidth(int v) {
-    resize(v, height() - content_->height() + Height());
-}
-void MainWindow::setHeight(int v) {
-    resize(width(), height() - content_->height() + v);
+    return geometry().height() - chromeHeight();
 }
 
-void MainWindow::Layout() {
-    setWindowTitle(QString::fromUtf8("Korvessa\u2122"));
-    resize(660, 615);
+void MainWindow::setLeft(int v) {
+    QRect g = geometry();
+    g.moveLeft(v);
+    setGeometry(g);
 }
+void MainWindow::setTop(int v) {
+    QRect g = geometry();
+    g.moveTop(v - chromeHeight());
+    setGeometry(g);
+}
+void MainWindow::setWidth(int v) {
+    QRect g = geometry();
+    g.setWidth(v);
+    setGeometry(g);
+}
+void MainWindow::setHeight(int v) {
+    QRect g = geometry();
+    g.setHeight(v + chromeHeight());
+    setGeometry(g);
+}
+
+// ---- Building the window
+
+void MainWindow::Layout() {
+    setMenuBar(Menu::instance().menuBar());
+    setWindowTitle(QString::fromUtf8("Korvessa\u2122"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    content_->setMinimumSize(MinWidth(), MinHeight());
+    content_->setMaximumSize(MaxWidth(), MaxHeight());
+    resize(kDesignWidth, kDesignHeight + chromeHeight());
+}
+
 void MainWindow::CreateControls() {
     _CreateControls0();
 }
-void MainWindow::_CreateControls0() {}
+
+void MainWindow::place(QWidget* w, const char* name, QWidget* parent, int left, int top, int width,
+                       int height, Locks locks) {
+    w->setObjectName(QString::fromLatin1(name));
+    // Positions are given in window coordinates; a control on another control is placed
+    // relative to it.
+    const QPoint origin = parent == content_ ? QPoint() : parent->mapTo(content_, QPoint());
+    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
+    if (locks != LockNone) {
+        locks_.push_back({w, locks});
+        if (!lastSize_.contains(parent)) {
+            lastSize_.insert(parent, parent->size());
+            parent->installEventFilter(this);
+        }
+    }
+}
+
+ListBox* MainWindow::makeSongList(const char* name, int top, bool shown) {
+    auto* list = new ListBox(content_);
+    place(list, name, content_, 20, top, 617, 308, LockLeft | LockTop | LockRight | LockBottom);
+    list->setColumnCount(20);
+    list->setHasHeading(true);
+    list->setHeadings(kSongHeadings);
+    list->setColumnWidths(kSongWidths);
+    list->setSelectionType(ListBox::SelectionMultiple);
+    list->setColumnsResizable(true);
+    list->setScrollBarHorizontal(Qt::ScrollBarAlwaysOn);
+    list->setScrollBarVertical(Qt::ScrollBarAlwaysOn);
+    list->tableView()->setShowGrid(false);
+    list->setSortedColumn(-1);
+    list->setVisible(shown);
+    return list;
+}
+
+ListBox* MainWindow::makeSideList(const char* name, int left, int width, const QString& heading) {
+    auto* list = new ListBox(content_);
+    place(list, name, content_, left, 97, width, 106, LockNone);
+    list->setColumnCount(1);
+    list->setHasHeading(true);
+    list->setHeading(0, heading);
+    list->setSelectionType(ListBox::SelectionMultiple);
+    list->setColumnsResizable(false);
+    list->setColumnUserResizable(0, false);
+    list->setScrollBarHorizontal(Qt::ScrollBarAlwaysOff);
+    list->setScrollBarVertical(Qt::ScrollBarAsNeeded);
+    list->tableView()->setShowGrid(false);
+    list->setSortedColumn(-1);
+    return list;
+}
+
+QLabel* MainWindow::makeStatic(const char* name, QWidget* parent, int left, int top, int width,
+                               int height, Locks locks, const QString& text, Qt::Alignment align) {
+    auto* label = new QLabel(text, parent);
+    place(label, name, parent, left, top, width, height, locks);
+    label->setAlignment(align | Qt::AlignTop);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    return label;
+}
+
+ESToolbarButton* MainWindow::makeToolbarButton(const char* name, int left) {
+    auto* b = new ESToolbarButton(ToolBarControl);
+    place(b, name, ToolBarControl, left, 0, 50, 50, LockNone);
+    return b;
+}
+
+void MainWindow::_CreateControls0() {
+    // 1-5: the song lists, stacked, and the artist list.
+    ListBox1d = makeSongList("ListBox1d", 225, false);
+    ListBox1d->CompareRows = [this](int a, int b, int c, int& r) {
+        return ListBox1d_CompareRows(a, b, c, r);
+    };
+    ListBox1d->CellClick = [this](int r, int c, int x, int y) {
+        return ListBox1d_CellClick(r, c, x, y);
+    };
+    ListBox1d->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox1d_CellBackgroundPaint(g, r, c);
+    };
+
+    ListBox1c = makeSongList("ListBox1c", 241, false);
+    ListBox1c->CompareRows = [this](int a, int b, int c, int& r) {
+        return ListBox1c_CompareRows(a, b, c, r);
+    };
+    ListBox1c->Change = [this] { ListBox1c_Change(); };
+    ListBox1c->CellClick = [this](int r, int c, int x, int y) {
+        return ListBox1c_CellClick(r, c, x, y);
+    };
+    ListBox1c->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox1c_CellBackgroundPaint(g, r, c);
+    };
+
+    ListBox1b = makeSongList("ListBox1b", 261, false);
+    ListBox1b->CompareRows = [this](int a, int b, int c, int& r) {
+        return ListBox1b_CompareRows(a, b, c, r);
+    };
+    ListBox1b->Change = [this] { ListBox1b_Change(); };
+    ListBox1b->CellClick = [this](int r, int c, int x, int y) {
+        return ListBox1b_CellClick(r, c, x, y);
+    };
+    ListBox1b->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox1b_CellBackgroundPaint(g, r, c);
+    };
+
+    ListBox2 = makeSideList("ListBox2", 20, 309, QStringLiteral("Artist"));
+    ListBox2->KeyDown = [this](const QString& k) { return ListBox2_KeyDown(k); };
+    ListBox2->Change = [this] { ListBox2_Change(); };
+    ListBox2->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox2_CellBackgroundPaint(g, r, c);
+    };
+
+    ListBox1 = makeSongList("ListBox1", 279, true);
+    // Rows are not dragged in this list, so ListBox1_DragRow is never raised.
+    ListBox1->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox1_CellBackgroundPaint(g, r, c);
+    };
+    ListBox1->CellClick = [this](int r, int c, int x, int y) {
+        return ListBox1_CellClick(r, c, x, y);
+    };
+    ListBox1->CompareRows = [this](int a, int b, int c, int& r) {
+        return ListBox1_CompareRows(a, b, c, r);
+    };
+
+    // 6-9: the timers and the socket of the version download.
+    ListTimer = new Timer(this, QStringLiteral("ListTimer"));
+    ListTimer->setObjectName(QStringLiteral("ListTimer"));
+    ListTimer->setPeriod(150);
+    ListTimer->setAction([this] { ListTimer_Action(); });
+    ListTimer->setMode(Timer::ModeMultiple);
+
+    FindiPodTimer = new Timer(this, QStringLiteral("FindiPodTimer"));
+    FindiPodTimer->setObjectName(QStringLiteral("FindiPodTimer"));
+    FindiPodTimer->setPeriod(500);
+    FindiPodTimer->setAction([this] { FindiPodTimer_Action(); });
+    FindiPodTimer->setMode(Timer::ModeOff);
+
+    // The version download connects its reply to the TCPSocket1_ handlers when it starts.
+    TCPSocket1 = new QNetworkAccessManager(this);
+    TCPSocket1->setObjectName(QStringLiteral("TCPSocket1"));
+
+    ColWidthTimer = new Timer(this, QStringLiteral("ColWidthTimer"));
+    ColWidthTimer->setObjectName(QStringLiteral("ColWidthTimer"));
+    ColWidthTimer->setPeriod(1000);
+    ColWidthTimer->setAction([this] { ColWidthTimer_Action(); });
+    ColWidthTimer->setMode(Timer::ModeMultiple);
+
+    // 10: the album list.
+    ListBox3 = makeSideList("ListBox3", 329, 297, QStringLiteral("Album"));
+    ListBox3->KeyDown = [this](const QString& k) { return ListBox3_KeyDown(k); };
+    ListBox3->Change = [this] { ListBox3_Change(); };
+    ListBox3->CellBackgroundPaint = [this](QPainter& g, int r, int c) {
+        return ListBox3_CellBackgroundPaint(g, r, c);
+    };
+
+    // 11-23: the toolbar, four pixels wider than the window, with its buttons, end cap and
+    // the search field.
+    ToolBarControl = new ESToolbarController(content_);
+    place(ToolBarControl, "ToolBarControl", content_, 0, 0, 664, 57,
+          LockLeft | LockTop | LockRight);
+    ToolBarControl->setAutoFillBackground(true);
+    ToolBarControl->Open = [this] { ToolBarControl_Open(); };
+
+    RefreshButton = makeToolbarButton("RefreshButton", 0);
+    RefreshButton->Open = [this] { RefreshButton_Open(); };
+    RefreshButton->Action = [this] { RefreshButton_Action(); };
+    CopyButton = makeToolbarButton("CopyButton", 53);
+    CopyButton->Open = [this] { CopyButton_Open(); };
+    CopyButton->Action = [this] { CopyButton_Action(); };
+    BackupButton = makeToolbarButton("BackupButton", 103);
+    BackupButton->Open = [this] { BackupButton_Open(); };
+    BackupButton->Action = [this] { BackupButton_Action(); };
+    SettingsButton = makeToolbarButton("SettingsButton", 188);
+    SettingsButton->Open = [this] { SettingsButton_Open(); };
+    SettingsButton->Action = [this] { SettingsButton_Action(); };
+    EjectButton = makeToolbarButton("EjectButton", 293);
+    EjectButton->Open = [this] { EjectButton_Open(); };
+    EjectButton->Action = [this] { EjectButton_Action(); };
+    PlayListButton = makeToolbarButton("PlayListButton", 242);
+    PlayListButton->Open = [this] { PlayListButton_Open(); };
+    PlayListButton->Action = [this] { PlayListButton_Action(); };
+
+    Canvas4 = new ESToolbarEndcap(ToolBarControl);
+    place(Canvas4, "Canvas4", ToolBarControl, 347, 0, 50, 50, LockNone);
+
+    SearchField = new QLineEdit(ToolBarControl);
+    place(SearchField, "SearchField", ToolBarControl, 477, 26, 160, 22, LockTop | LockRight);
+    SearchField->setFrame(true);
+    SearchField->setMaxLength(INT_MAX);
+    SearchField->setEchoMode(QLineEdit::Normal);
+    {
+        QPalette pal = SearchField->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        SearchField->setPalette(pal);
+    }
+    connect(SearchField, &QLineEdit::textChanged, this, [this] { SearchField_TextChange(); });
+    SearchField->installEventFilter(this);
+
+    StaticText4 = makeStatic("StaticText4", ToolBarControl, 478, 3, 100, 20, LockTop | LockRight,
+                             QStringLiteral("Search:"), Qt::AlignLeft);
+
+    CancelSearchCanvas = new Canvas(StaticText4);
+    place(CancelSearchCanvas, "CancelSearchCanvas", StaticText4, 527, 4, 16, 16,
+          LockTop | LockRight);
+    CancelSearchCanvas->setFocusPolicy(Qt::NoFocus);
+    CancelSearchCanvas->Paint = [this](QPainter& g) { CancelSearchCanvas_Paint(g); };
+    CancelSearchCanvas->MouseDown = [this](int x, int y) {
+        return CancelSearchCanvas_MouseDown(x, y);
+    };
+    CancelSearchCanvas->MouseUp = [this](int x, int y) { CancelSearchCanvas_MouseUp(x, y); };
+
+    AddButton = makeToolbarButton("AddButton", 141);
+    AddButton->Open = [this] { AddButton_Open(); };
+    AddButton->Action = [this] { AddButton_Action(); };
+
+    SearchProgressWheel = new ProgressWheel(ToolBarControl);
+    place(SearchProgressWheel, "SearchProgressWheel", ToolBarControl, 455, 29, 16, 16,
+          LockTop | LockRight);
+    SearchProgressWheel->setVisible(false);
+
+    // 24-30: the device pop-up, the status texts and the preview player.
+    VolumePopup = new QComboBox(content_);
+    place(VolumePopup, "VolumePopup", content_, 20, 67, 163, 20, LockNone);
+    connect(VolumePopup, &QComboBox::currentIndexChanged, this, [this] { VolumePopup_Change(); });
+
+    ConnectionStatic = makeStatic("ConnectionStatic", content_, 191, 67, 163, 20, LockNone,
+                                  QStringLiteral("No iPod Found"), Qt::AlignLeft);
+
+    MoviePlayer1 = new MoviePlayer(content_);
+    place(MoviePlayer1, "MoviePlayer1", content_, 470, 67, 163, 16, LockRight);
+    MoviePlayer1->MouseEnter = [this] { MoviePlayer1_MouseEnter(); };
+    MoviePlayer1->PlayEvent = [this] { MoviePlayer1_Play(); };
+
+    MovieText = makeStatic("MovieText", content_, 301, 67, 163, 20, LockRight,
+                           QStringLiteral("No Song Selected"), Qt::AlignRight);
+    MovieText->setWordWrap(true);
+
+    NumDisplayedStatic = makeStatic(
+        "NumDisplayedStatic", content_, 20, 589, 617, 21, LockLeft | LockRight | LockBottom,
+        QStringLiteral("0 Songs Displayed, 0 Songs Selected"), Qt::AlignHCenter);
+
+    LoadTimeStatic = makeStatic("LoadTimeStatic", NumDisplayedStatic, 20, 589, 163, 20, LockBottom,
+                                QStringLiteral("(Load Time = 0 secs)"), Qt::AlignLeft);
+    LoadTimeStatic->setVisible(false);
+
+    OpenMovieButton = new QPushButton(QStringLiteral("Open Movie"), content_);
+    place(OpenMovieButton, "OpenMovieButton", content_, 516, 64, 90, 20, LockRight);
+    OpenMovieButton->setDefault(false);
+    OpenMovieButton->setAutoDefault(false);
+    OpenMovieButton->setVisible(false);
+    connect(OpenMovieButton, &QPushButton::clicked, this, [this] { OpenMovieButton_Action(); });
+
+    // The controls' Open events, in the order the controls were made.
+    ToolBarControl->Open();
+    for (ESToolbarButton* b : {RefreshButton, CopyButton, BackupButton, SettingsButton, EjectButton,
+                               PlayListButton, AddButton})
+        b->Open();
+}
+
 void MainWindow::ColWidthTimer_Action() {
     KeepColSizeCorrect();
 }
+
+// ---- Edge locks
+
+bool MainWindow::followParent(QWidget* parent) {
+    auto it = lastSize_.find(parent);
+    if (it == lastSize_.end()) return false;
+    const QSize now = parent->size();
+    const int dw = now.width() - it->width();
+    const int dh = now.height() - it->height();
+    *it = now;
+    if (dw == 0 && dh == 0) return false;
+    for (const LockedControl& lock : locks_) {
+        QWidget* w = lock.widget;
+        if (!w || w->parentWidget() != parent) continue;
+        QRect g = w->geometry();
+        // Locked to both edges: grows with the parent; to the far edge only: moves with it.
+        if (lock.locks & LockRight) {
+            if (lock.locks & LockLeft)
+                g.setWidth(g.width() + dw);
+            else
+                g.moveLeft(g.left() + dw);
+        }
+        if (lock.locks & LockBottom) {
+            if (lock.locks & LockTop)
+                g.setHeight(g.height() + dh);
+            else
+                g.moveTop(g.top() + dh);
+        }
+        w->setGeometry(g);
+    }
+    return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && followParent(w) && w == content_) {
+            // The window's own two resize events, after the locks have done their part.
+            Event_Resizing();
+            if (!resizedPending_) {
+                resizedPending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    resizedPending_ = false;
+                    Event_Resized();
+                });
+            }
+        }
+    } else if (e->type() == QEvent::KeyPress && watched == SearchField) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (SearchField_KeyDown(keyText(ke))) return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- Resizing
+
+namespace {
+// Splits the width between the artist and album lists and keeps an open playlist drawer
+// docked: the work both resize events do.
+void resizeSteps(MainWindow& w) {
+    const int listWidth = static_cast<int>(std::lround((w.Width() - 43) / 2.0));
+    w.ListBox2->setWidth(listWidth);
+    w.ListBox3->setLeft(w.ListBox2->width() + 20);
+    w.ListBox3->setWidth(w.ListBox2->width());
+    if (!Module1::playlistWindowIsOpen) return;
+    EntryPoints::DockedDrawer* drawer = EntryPoints::table().playlistDrawer();
+    if (!drawer) throw NilObjectException();
+    drawer->setTop(0);
+    drawer->setLeft(0);
+    drawer->setHeight(w.Height() - 60);
+    if (drawer->Width() < drawer->MinWidth()) drawer->setWidth(drawer->MinWidth());
+    if (drawer->MaxWidth() < drawer->Width()) drawer->setWidth(drawer->MaxWidth());
+}
+} // namespace
+
+void MainWindow::Event_Resizing() {
+    isResizing = true;
+    guarded(QStringLiteral("Resizing"), [&] { resizeSteps(*this); });
+    isResizing = false;
+}
+
+void MainWindow::Event_Resized() {
+    guarded(QStringLiteral("Resized"), [&] { resizeSteps(*this); });
+}
+
+// ---- Shut-down
+
+void MainWindow::Event_Close() {
+    guarded(QStringLiteral("Close"), [&] {
+        DeleteTempFiles();
+        WritePrefs();
+        App::requestQuit(0);
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    Event_Close();
+    e->accept();
+}
+
+// ---- Keys
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+    if (!Event_KeyDown(keyText(e))) QMainWindow::keyPressEvent(e);
+}
+
+// ---- Menu items, looked up by name in the window's menu bar
 
 QAction* MainWindow::menuItem(const char* name) const {
     return menuBar()->findChild<QAction*>(QString::fromLatin1(name));
@@ -142,46 +613,3 @@ QAction* MainWindow::FileQuit() const {
 QAction* MainWindow::UntitledMenu4() const {
     return nullptr;
 }
-void MainWindow::AddMenuHandlers() {}
-
-void MainWindow::Event_Resizing() {}
-void MainWindow::Event_Resized() {}
-void MainWindow::Event_Close() {}
-void MainWindow::Event_Open() {}
-
-bool MainWindow::_EditSelectAll_Action() {
-    return false;
-}
-bool MainWindow::_ApplePreferences_Action() {
-    return false;
-}
-bool MainWindow::_FileRecoverSongs_Action() {
-    return false;
-}
-bool MainWindow::_AppleAboutKorvessa_Action() {
-    return false;
-}
-bool MainWindow::_HelpGeneralInstructions_Action() {
-    return false;
-}
-bool MainWindow::_FileRefreshiPodList_Action() {
-    return false;
-}
-bool MainWindow::_HelpTarsewick_Action() {
-    return false;
-}
-bool MainWindow::_FileExportcurrentsonglist_Action() {
-    return false;
-}
-
-void MainWindow::closeEvent(QCloseEvent* e) {
-    Event_Close();
-    QMainWindow::closeEvent(e);
-}
-void MainWindow::keyPressEvent(QKeyEvent* e) {
-    if (!Event_KeyDown(e->text())) QMainWindow::keyPressEvent(e);
-}
-bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-    return QMainWindow::eventFilter(watched, e);
-}
-void MainWindow::applyEdgeLocks() {}

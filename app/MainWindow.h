@@ -2,10 +2,14 @@
 #include "framework/FolderItem.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 #include <utility>
+#include <vector>
 
 class ListBox;
 class Timer;
@@ -256,9 +260,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window edges a control keeps its distance to when its parent is resized.
+    enum Lock : int { LockNone = 0, LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
+    using Locks = int;
+    struct LockedControl {
+        QPointer<QWidget> widget;
+        Locks locks;
+    };
+
     QAction* menuItem(const char* name) const;
-    void applyEdgeLocks();
+    int chromeHeight() const;
+    void place(QWidget* w, const char* name, QWidget* parent, int left, int top, int width,
+               int height, Locks locks);
+    ListBox* makeSongList(const char* name, int top, bool shown);
+    ListBox* makeSideList(const char* name, int left, int width, const QString& heading);
+    QLabel* makeStatic(const char* name, QWidget* parent, int left, int top, int width, int height,
+                       Locks locks, const QString& text, Qt::Alignment align);
+    ESToolbarButton* makeToolbarButton(const char* name, int left);
+    // Moves and stretches the locked children of `parent` by its change of size since the
+    // last call; false when its size did not change.
+    bool followParent(QWidget* parent);
 
     QWidget* content_ = nullptr;
+    std::vector<LockedControl> locks_;
+    QHash<QWidget*, QSize> lastSize_;
     bool resizedPending_ = false;
 };

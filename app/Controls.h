@@ -1,0 +1,43 @@
+#pragma once
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+// A control that the window draws itself and that reports the mouse.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+
+    // Events, each wired by the window to its handler. Coordinates are the canvas's own.
+    std::function<void(QPainter& g)> Paint;
+    // Return true to receive the MouseUp of this press.
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void(int x, int y)> MouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool tracking_ = false;
+};
+
+// The small spinning wheel that shows work under way; it turns while it is shown.
+class ProgressWheel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressWheel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    QTimer turn_;
+    int step_ = 0;
+};

@@ -1,0 +1,43 @@
+#include "app/EntryPoints.h"
+
+#include "copy/SongModule.h"
+
+namespace EntryPoints {
+
+Table defaults() {
+    Table t;
+    // The instructions window is not built yet: nothing is shown.
+    t.showReadMeModal = [] {};
+    t.showInstructionsSheet = [] {};
+    // The about box is not built yet: nothing is shown.
+    t.showAboutBox = [] {};
+    // The settings window is not built yet: nothing is shown.
+    t.showSettingsWindow = [](bool) {};
+    // The Advanced iPod Settings window is not built yet: nothing is shown.
+    t.showAdvancediPodSettings = [] {};
+    // The Recover Songs sheet is not built yet: nothing is shown.
+    t.showRecoverWindow = [] {};
+    // The library comparison is not built yet: nothing starts.
+    t.startLibraryComparison = [] {};
+    t.findiTunesXML = [] { return SongModule::findiTunesXML(); };
+    // The export is not built yet: nothing is written.
+    t.exportCurrentList = [] {};
+    // Device notifications are not built yet: the subscription is refused.
+    t.registerMobileDeviceCallback = [] { return false; };
+    // The device log window is not built yet: the message is dropped.
+    t.appendDeviceLog = [](const QString&) {};
+    // The playlist drawer is not built yet: there is none.
+    t.playlistDrawer = []() -> DockedDrawer* { return nullptr; };
+    return t;
+}
+
+Table& table() {
+    static Table t = defaults();
+    return t;
+}
+
+void reset() {
+    table() = defaults();
+}
+
+} // namespace EntryPoints

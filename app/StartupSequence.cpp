@@ -1,0 +1,242 @@
+#include "app/StartupSequence.h"
+
+#include "app/App.h"
+#include "app/EntryPoints.h"
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "app/SharedHelpers.h"
+#include "app/Toolbar.h"
+#include "copy/SongModuleState.h"
+#include "framework/Dialogs.h"
+#include "framework/HandlerGuard.h"
+#include "framework/ListBox.h"
+#include "framework/Timer.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "mobiledevice/iPhoneConShell.h"
+#include "mobiledevice/iPhoneShell.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemInfo.h"
+
+namespace StartupSequence {
+namespace {
+std::function<void(const QString&)>& observer() {
+    static std::function<void(const QString&)> o;
+    return o;
+}
+} // namespace
+
+void setStepObserver(std::function<void(const QString&)> o) {
+    observer() = std::move(o);
+}
+
+} // namespace StartupSequence
+
+namespace {
+
+void step(const char* name) {
+    if (auto& o = StartupSequence::observer()) o(QString::fromLatin1(name));
+}
+
+void appendToDeviceLog(const QString& message) {
+    EntryPoints::table().appendDeviceLog(message);
+}
+
+} // namespace
+
+void MainWindow::Event_Open() {
+    guarded(QStringLiteral("Open"), [&] {
+        // 1. The system version chooses how iPhones and iPod touches are reached: through
+        // the helper executables before 10.5, directly after.
+        step("system version");
+        if (const std::optional<int> version = Platform::systemVersion()) {
+            if (*version < 0x1039) {
+                MsgBox(QStringLiteral("Korvessa requires Mac OS X 10.3.9 or higher to run."));
+                App::requestQuit(0);
+                // The program is ending: nothing after this would be of use.
+                return;
+            }
+            Module1::useShellInterface = *version < 0x1050;
+        }
+
+        // 2-6. iPhone support, then the flag files beside the program.
+        step("iPhone support");
+        Module1::EnableiPhoneSupport = true;
+        step("flag files");
+        CheckForFileFlag(QStringLiteral("displayiphonebuffer"), MobileDevice::displayiPhoneBuffer);
+        CheckForFileFlag(QStringLiteral("createlogfiles"), Module1::createLogFiles);
+        bool flag = false;
+        CheckForFileFlag(QStringLiteral("useOldiPhoneInterface"), flag);
+        if (flag) Module1::useShellInterface = true;
+        CheckForFileFlag(QStringLiteral("useNewiPhoneInterface"), flag);
+        if (flag) Module1::useShellInterface = false;
+
+        // 7-8. Helpers left running by an earlier run, then the two helper shells (which run
+        // nothing until a device is connected).
+        step("end old helpers");
+        Module1::KillProcess(QStringLiteral("Tessaly"));
+        Module1::KillProcess(QStringLiteral("Varnholt"));
+        step("helper shells");
+        Module1::ipSHL = std::make_unique<iPhoneShell>();
+        Module1::ipSHL->Mode = 2;
+        Module1::ipSHLCon = std::make_unique<iPhoneConShell>();
+        Module1::ipSHLCon->Mode = 2;
+
+        // 9. Working copies of an earlier run.
+        step("delete working copies");
+        DeleteTempFiles();
+
+        // 10. The columns of the song row layout.
+        step("column indexes");
+        Module1::numCol = 0;
+        Module1::songCol = 1;
+        Module1::artCol = 2;
+        Module1::albCol = 3;
+        Module1::genCol = 4;
+        Module1::typeCol = 5;
+        Module1::fldCol = 6;
+        Module1::compCol = 7;
+        Module1::commCol = 8;
+        Module1::sizCol = 9;
+        Module1::timCol = 10;
+        Module1::brateCol = 11;
+        Module1::trackNumCol = 12;
+        Module1::yearCol = 13;
+        Module1::ratingsCol = 14;
+        SongModule::addedCol = 15;
+        SongModule::modCol = 16;
+        SongModule::lastPlayedCol = 17;
+        SongModule::playCountCol = 18;
+        Module1::songIDcol = 19;
+
+        // 11-14. The toolbar and the working layout of the lists: the playlist song list
+        // covers the artist and album lists and the song area below them.
+        step("toolbar");
+        ToolBarControl->InitWithView(0);
+        step("list layout");
+        ListBox2->setHeight(170);
+        ListBox3->setHeight(170);
+        ListBox1b->setTop(279);
+        ListBox1c->setTop(279);
+        ListBox1d->setTop(ListBox2->top());
+        ListBox1d->setLeft(ListBox2->left());
+        ListBox1d->setHeight(ListBox1->height() + ListBox1->top() - ListBox2->top());
+
+        // 15-17. Playlist side and which song-list columns the user may resize: all but the
+        // hidden SongID column.
+        step("column resizability");
+        Module1::PlayListSide = 2;
+        const int n = ListBox1->columnCount();
+        // Elements 0 to n, all False, then True for every column but the last.
+        Module1::columnIsSizeable.clear();
+        for (int i = 0; i <= n; ++i)
+            Module1::columnIsSizeable.append(false);
+        for (int i = 0; i <= n - 2; ++i) {
+            Module1::columnIsSizeable.raw()[static_cast<std::size_t>(i)] = true;
+            for (ListBox* list : {ListBox1, ListBox1b, ListBox1c, ListBox1d})
+                list->setColumnUserResizable(i, true);
+        }
+        for (ListBox* list : {ListBox1, ListBox1b, ListBox1c, ListBox1d})
+            list->setColumnUserResizable(Module1::songIDcol, false);
+
+        // 18. A version file left by an older version.
+        step("stale version file");
+        FolderItem stale = Platform::temporaryFolder().child(
+            QString::fromLatin1(StartupSequence::kStaleVersionFile));
+        if (stale.exists()) stale.remove();
+
+        // 19-22. Option defaults; the prefs file may replace each of them.
+        step("option defaults");
+        Module1::AutoCheckVersion = true;
+        Module1::needToBuildList = true;
+        Module1::CopyDestFolderType = 2;
+        Module1::IsComposerFiltered = false;
+        Module1::changeCharsForPC = true;
+        Module1::RenameSongsWhenCopied = 2;
+        Module1::QuicktimeLocation = Platform::applicationsFolder();
+        try {
+            Module1::QuicktimeLocation =
+                Module1::QuicktimeLocation.child(QStringLiteral("QuickTime Player.app"));
+        } catch (const NilObjectException&) {
+            Module1::QuicktimeLocation = FolderItem();
+        }
+        SongModule::iTunesXMLLocation = Platform::musicFolder();
+        try {
+            SongModule::iTunesXMLLocation =
+                SongModule::iTunesXMLLocation.child(QStringLiteral("iTunes"))
+                    .child(QStringLiteral("iTunes Music Library.xml"));
+        } catch (const NilObjectException&) {
+            SongModule::iTunesXMLLocation = FolderItem();
+        }
+        Module1::preserveRatings = true;
+        Module1::OverwriteTags = true;
+
+        // 23. The prefs file, or the legacy one when it is missing.
+        step("ReadPrefs");
+        bool prefsFound = ReadPrefs();
+        if (!prefsFound) {
+            step("ReadPrefsOld");
+            prefsFound = ReadPrefsOld();
+        }
+
+        // 24-25.
+        ListBox2->setColumnSortDirection(0, ListBox::SortNone);
+        ListBox3->setColumnSortDirection(0, ListBox::SortNone);
+        Module1::downloadSite = QStringLiteral("http://") + App::makerHost() +
+                                QString::fromLatin1(StartupSequence::kVersionPath);
+
+        // 26. The version check, whose end starts the device poll, or the poll at once.
+        if (Module1::AutoCheckVersion && Module1::IsInternetLive()) {
+            step("CheckVersion");
+            CheckVersion();
+        } else {
+            step("device poll");
+            FindiPodTimer->setMode(Timer::ModeMultiple);
+        }
+
+        // 27. First start: the read-me, and the sequence waits for it.
+        if (!prefsFound) {
+            step("read-me");
+            EntryPoints::table().showReadMeModal();
+        }
+
+        // 28. The MobileDevice probe, by the path chosen above.
+        step("MobileDevice probe");
+        if (Module1::useShellInterface) {
+            if (Module1::EnableiPhoneSupport && !locateMobileDeviceFramework()) {
+                MsgBox(QStringLiteral(
+                    "The MobileDevice.framework can not be found. Please install iTunes v7.3 "
+                    "or higher for the ability to use an iPhone or iPod touch with this "
+                    "computer."));
+                Module1::EnableiPhoneSupport = false;
+            }
+        } else if (Module1::EnableiPhoneSupport) {
+            const bool available =
+                Platform::isFunctionAvailable(
+                    QStringLiteral("AFCFileRefOpen"),
+                    QStringLiteral(
+                        "/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice")) &&
+                Platform::isFunctionAvailable(
+                    QStringLiteral("__CFStringMakeConstantString"),
+                    QStringLiteral("/System/Library/Frameworks/Carbon.framework/Carbon"));
+            if (available) {
+                step("register callback");
+                const bool registered = EntryPoints::table().registerMobileDeviceCallback();
+                if (MobileDevice::displayiPhoneBuffer)
+                    appendToDeviceLog(registered
+                                          ? QStringLiteral("Waiting for MobileDevice... ")
+                                          : QStringLiteral("Problem registering main callback. "));
+            } else {
+                if (MobileDevice::displayiPhoneBuffer)
+                    appendToDeviceLog(
+                        QStringLiteral("The Mobile Device Framework could not be loaded. Please "
+                                       "re-install the latest version of iTunes and restart "
+                                       "Korvessa. ") +
+                        QStringLiteral("After installing iTunes please be sure to turn on iPhone "
+                                       "support in the ") +
+                        Module1::AppName + QStringLiteral(" Preferences."));
+                Module1::EnableiPhoneSupport = false;
+            }
+        }
+        step("done");
+    });
+}
