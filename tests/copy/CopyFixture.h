@@ -1,0 +1,62 @@
+#pragma once
+#include "app/Module1.h"
+#include "copy/CopyList.h"
+#include "copy/SongModuleState.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+// Sets the column indexes of the song row layout and the copy options as the start-up
+// sequence does, and puts every global the copy tests touch back afterwards.
+class CopyGlobals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::numCol = 0;
+        Module1::songCol = 1;
+        Module1::artCol = 2;
+        Module1::albCol = 3;
+        Module1::genCol = 4;
+        Module1::typeCol = 5;
+        Module1::fldCol = 6;
+        Module1::compCol = 7;
+        Module1::commCol = 8;
+        Module1::sizCol = 9;
+        Module1::timCol = 10;
+        Module1::brateCol = 11;
+        Module1::trackNumCol = 12;
+        Module1::yearCol = 13;
+        Module1::ratingsCol = 14;
+        Module1::songIDcol = 19;
+        SongModule::addedCol = 15;
+        SongModule::modCol = 16;
+        SongModule::lastPlayedCol = 17;
+        SongModule::playCountCol = 18;
+        Module1::needToAddToLibrary = false;
+        Module1::changeCharsForPC = true;
+        Module1::CopyDestFolderType = 2;
+        Module1::RenameSongsWhenCopied = 2;
+        Module1::CancelList = false;
+        Module1::aSongs.clear();
+    }
+    void TearDown() override {
+        Module1::needToAddToLibrary = false;
+        Module1::CancelList = false;
+        Module1::aSongs.clear();
+    }
+};
+
+// A copy list whose row 0 holds the given names (Location, Artist, Album, Composer, Song,
+// Track, song-table row), ready for the naming and folder routines.
+inline void fillCopyRow(CopyList& list, int row, const QString& location, const QString& artist,
+                        const QString& album, const QString& composer, const QString& song,
+                        const QString& track = QStringLiteral("07"),
+                        const QString& number = QStringLiteral("153")) {
+    list.aCopyList(row, CopyList::colLocation) = location;
+    list.aCopyList(row, CopyList::colArtist) = artist;
+    list.aCopyList(row, CopyList::colAlbum) = album;
+    list.aCopyList(row, CopyList::colComposer) = composer;
+    list.aCopyList(row, CopyList::colSong) = song;
+    list.aCopyList(row, CopyList::colTrack) = track;
+    list.aCopyList(row, CopyList::colRow) = number;
+}
