@@ -1,4 +1,5 @@
 #include "CopyFixture.h"
+#include "app/MainWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"
 
@@ -179,6 +180,17 @@ TEST_F(CopyListTest, MoreThanTheCapacityFails) {
     CopyList list;
     EXPECT_THROW(take(list), OutOfBoundsException);
     EXPECT_EQ(list.copyListPointer, CopyList::kLastRow + 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CopyListEntry, NeedsTheMainWindow) {
+    if (MainWindow::existing()) GTEST_SKIP() << "a main window is open";
+    CopyList list;
+    EXPECT_THROW(list.FindSelectedSongs(), NilObjectException);
+    EXPECT_EQ(list.copyListPointer, 0);
 }
 
 } // namespace
