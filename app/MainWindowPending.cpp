@@ -178,20 +178,12 @@ void MainWindow::EjectAction() {}
 void MainWindow::ListAction() {}
 // Counts line: not built yet.
 void MainWindow::CountDisplayedSongs() {}
-// Prefs file: not built yet; no file read.
-bool MainWindow::ReadPrefs() {
-    return false;
-}
 // Version check: not built yet. Its end starts the device poll, so this does that at once.
 void MainWindow::CheckVersion() {
     if (FindiPodTimer) FindiPodTimer->setMode(2);
 }
-// Prefs file: not built yet.
-void MainWindow::WritePrefs() {}
 // Column width sync: not built yet.
 void MainWindow::KeepColSizeCorrect() {}
-// Restore Defaults: not built yet.
-void MainWindow::RestoreDefaults() {}
 // Playlist reader: not built yet.
 void MainWindow::ReadPlayLists(const MemoryBlock&) {}
 // Playlist drawer: not built yet.
@@ -212,10 +204,6 @@ void MainWindow::ReadPlayCounts() {}
 bool MainWindow::SelectAllVisible(bool) {
     return false;
 }
-// Legacy prefs file: not built yet; no file read.
-bool MainWindow::ReadPrefsOld() {
-    return false;
-}
 // Working copies: not built yet.
 void MainWindow::DeleteTempFiles() {}
 // Device name from the database: not built yet.
@@ -227,8 +215,4 @@ void MainWindow::EraseInterface() {}
 // Our MobileDevice layer is linked into the program, so its library is always there.
 bool MainWindow::locateMobileDeviceFramework() {
     return true;
-}
-// Flag files: not built yet; the flag is left as it is.
-bool MainWindow::CheckForFileFlag(const QString&, bool&) {
-    return false;
 }
