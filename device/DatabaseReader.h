@@ -1,0 +1,103 @@
+#pragma once
+#include "framework/CheckedArray.h"
+#include "framework/FolderItem.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The track part of a device database ("iTunesDB") and the song table it fills.
+//
+// The database is held whole in memory and cut only by searching for four-byte record tags
+// ("mhit" track, "mhod" data object, "mhsd" data set, "mhyp" playlist); no length field of
+// the file is followed, and any occurrence of a tag's bytes counts as a tag. The file comes
+// from a device and is never trusted: every read is bounded by the buffer, a text length is
+// clamped to the bytes its data object holds, and a damaged file gives fewer or odd rows,
+// never a read outside the buffer.
+//
+// The song-table load calls, in this order:
+//   resetSongTable();                 // empty tables sized for 60000 songs
+//   int n = decodeTracks(db, opts);   // chunk t of the file into row t (0 .. n)
+//   finishSongTable(n);               // per-row arrays cut to 0 .. n, lists completed, sorted
+// or loadSongTable(db, opts), which does all three. Every step yields to the cooperative
+// threads (yieldPoint) and none needs a window.
+//
+// What the decoding writes (row t, through the column-index globals, which must be set):
+//   Module1.aSongs        Num, Song (trimmed title), Artist, Album, Genre, Type, Location,
+//                         Composer, Comments, Size ("1.0 MB"), Time ("3:07", ":59"),
+//                         Bit Rate, Track ("07"), Year, Rating ("2.5"), the three dates
+//                         (short date, two spaces, short time), Play Count, SongID.
+//   SongModule            aSongsSize, aSongsTime, aSongsName, aSongDateAML(t, 0..2);
+//                         finishSongTable adds aSongsNum and isAlreadyIniTunes.
+//   Module1.aArtist/aAlbum  distinct names (artists, or composers while
+//                         Module1.IsComposerFiltered), compared with textEquals.
+namespace DatabaseReader {
+
+// Rows 1 .. kMaxSongs hold songs; the 60001st track is out of bounds.
+constexpr int kMaxSongs = 60000;
+
+struct DecodeOptions {
+    // After the chunks are counted (the number of chunks, T + 1).
+    std::function<void(int chunks)> counted;
+    // Before chunk i (1-based, i = 1 .. T + 1) whenever i is a multiple of 100.
+    std::function<void(int chunk, int chunks)> progress;
+};
+
+// Empties the artist list to one empty element (the "All" row) and the album list, and
+// sizes Module1.aSongs (columns 0 .. Module1.songIDcol), SongModule.aSongDateAML,
+// aSongsSize, aSongsTime and aSongsName to rows 0 .. capacity, every cell empty or 0.
+// It also stops a playlist reader of an earlier read, so that it cannot write into the
+// tables of this one. capacity is kMaxSongs except in tests.
+void resetSongTable(int capacity = kMaxSongs);
+
+// Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t.
+// Returns T, the number of songs. A database with more tracks than the table has rows
+// throws OutOfBoundsException when the first track past the last row is reached; the rows
+// before it are filled.
+int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
+
+// After decodeTracks returned trackCount: SongModule.aSongsNum (element k holds k) and
+// isAlreadyIniTunes (all false) are made for rows 0 .. trackCount, every per-row part is cut
+// to rows 0 .. trackCount, element 0 of aSongsName/aSongsSize/aSongsTime is reset, "Unnamed
+// Album" and "Unnamed Artist" (in composer mode "Unnamed Composer") join the lists, and both
+// lists are sorted.
+void finishSongTable(int trackCount);
+
+// resetSongTable(), decodeTracks() and finishSongTable() in one. Returns the song count.
+int loadSongTable(const QByteArray& db, const DecodeOptions& options = {});
+
+// The duplicate test of the artist and album lists: appends name unless an element equal
+// to it (textEquals) is present; the first element of an empty list.
+void addUniqueName(Array<QString>& list, const QString& name);
+
+// Cell texts.
+QString sizeText(uint32_t bytes);       // 1048576 -> "1.0 MB"
+QString timeText(int32_t milliseconds); // 59999 -> ":59", 61999 -> "1:01"
+QString trackText(int32_t trackNumber); // 7 -> "07"
+QString ratingText(int stars20);        // 50 -> "2.5", 100 -> "5", 0 -> ""
+// Seconds since 1904-01-01 00:00 local time -> short date, two spaces, short time.
+QString dateText(uint32_t secondsSince1904);
+
+// Position of the first occurrence of a four-byte tag in data[from, end) (end -1: the
+// whole buffer); -1 when there is none. Bytes compare exactly.
+qsizetype findTag(const QByteArray& data, const char* tag, qsizetype from = 0, qsizetype end = -1);
+// Number of non-overlapping occurrences of a tag in data[from, end).
+qsizetype countTags(const QByteArray& data, const char* tag, qsizetype from = 0,
+                    qsizetype end = -1);
+
+// The pieces the load hands on: the 1024 bytes from the first "mhyp" tag on (fewer at the
+// end of the file) for the device name, and everything from the second "mhyp" tag (the tag
+// included) for the playlist reader. Both are empty when the tag is missing.
+QByteArray deviceNameBlock(const QByteArray& db);
+QByteArray playlistPart(const QByteArray& db);
+
+// The folder "iTunes" inside "iPod_Control" on the volume of the mounted iPod that the
+// device list gives for the selected row of the device pop-up (the item may not exist).
+// Throws NilObjectException when that volume is not mounted. The volume index comes from
+// the source installed with setSelectedVolumeSource (the main window gives
+// Module1.aAvailableiPods of VolumePopup's selected row); without one, Module1.currentiPod.
+FolderItem selectediPodITunesFolder();
+void setSelectedVolumeSource(std::function<int()> source);
+
+} // namespace DatabaseReader

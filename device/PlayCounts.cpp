@@ -1,0 +1,91 @@
+#include "device/PlayCounts.h"
+
+#include "app/Module1.h"
+#include "copy/SongModuleState.h"
+#include "device/DatabaseReader.h"
+#include "framework/Text.h"
+#include "framework/Thread.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "platform/SpecialFolders.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace PlayCounts {
+
+namespace {
+
+bool inFile(long long off, qsizetype size) {
+    return off >= 0 && off + 4 <= size;
+}
+
+uint32_t u32(const QByteArray& d, long long off) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.constData() + off);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+FolderItem playCountsFile() {
+    if (Module1::iPodFound)
+        return DatabaseReader::selectediPodITunesFolder().child(QStringLiteral("Play Counts"));
+    if (MobileDevice::connected || Module1::MobileDeviceFound) {
+        const FolderItem temp = Platform::temporaryFolder();
+        if (temp.isNil()) throw NilObjectException();
+        return temp.child(QStringLiteral("Play Counts"));
+    }
+    return FolderItem();
+}
+
+int mergePlayCounts(const QByteArray& file) {
+    const qsizetype size = file.size();
+    if (size < 16) return 0;
+    const long long headerLength = int32_t(u32(file, 4));
+    const long long entryLength = int32_t(u32(file, 8));
+    const long long count = int32_t(u32(file, 12));
+    const bool hasRating = entryLength >= 16;
+
+    auto& songs = Module1::aSongs;
+    int merged = 0;
+    for (long long i = 0; i < count; ++i) {
+        const long long row = i + 1;
+        if (row > songs.ubound(1)) break;
+        const int r = int(row);
+        const long long off = headerLength + i * entryLength;
+
+        if (inFile(off, size)) {
+            const int32_t plays = int32_t(u32(file, off));
+            if (plays > 0) {
+                QString& cell = songs(r, SongModule::playCountCol);
+                cell = QString::number(static_cast<long long>(Val(cell)) + plays);
+            }
+        }
+        if (hasRating && inFile(off + 12, size)) {
+            const int32_t rating = int32_t(u32(file, off + 12));
+            songs(r, Module1::ratingsCol) = DatabaseReader::ratingText(rating);
+        }
+        if (inFile(off + 4, size)) {
+            const uint32_t lastPlayed = u32(file, off + 4);
+            if (lastPlayed != 0) {
+                SongModule::aSongDateAML(r, 2).setTotalSeconds(lastPlayed);
+                songs(r, SongModule::lastPlayedCol) = DatabaseReader::dateText(lastPlayed);
+            }
+        }
+        ++merged;
+        yieldPoint();
+    }
+    return merged;
+}
+
+void ReadPlayCounts() {
+    const FolderItem f = playCountsFile();
+    if (f.isNil() || !f.exists() || f.length() == 0) return;
+    QFile in(f.path());
+    if (!in.open(QIODevice::ReadOnly)) throw NilObjectException();
+    const QByteArray data = in.readAll();
+    yieldPoint();
+    mergePlayCounts(data);
+}
+
+} // namespace PlayCounts

@@ -1,0 +1,84 @@
+#pragma once
+#include "framework/FolderItem.h"
+#include "framework/Thread.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// The device's playlists and On-The-Go lists, read into the playlist table
+// Module1.aPlaylists [row, column]: one column per list, row 0 its name, row 1 its number of
+// entries, rows 2 .. count + 1 the track ids of its songs (the song table's SongID texts).
+// The device's playlists come first, in database order, then one column per On-The-Go list
+// ("On-The-Go", and on a mounted iPod "On-The-Go-Saved-1", "-Saved-2", ... for the saved
+// files "OTGPlaylistInfo_*"). Module1.numOfLists is the number of list columns plus one.
+// When the reader ends the table has rows 0 .. maxNumEntries + 1 and columns
+// 0 .. numOfLists (the last two empty).
+//
+// The song-table load calls, after the song table is filled:
+//   Module1::ReadPlayLists(DatabaseReader::playlistPart(db));   // returns at once
+// and, for the device's row of the device list,
+//   Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
+//
+// Like the track reader, nothing here trusts the bytes: texts are clamped to their window,
+// counts are bounded by the bytes that hold them, and the table never grows beyond what the
+// file can fill (at most 59,999 entries a list).
+
+class ReadPlaylistsThread;
+
+namespace Module1 {
+
+// The device name: the title (first data object) of the first playlist, the master
+// playlist. block holds the database from its first "mhyp" tag on (1024 bytes suffice).
+// The text is at most 472 bytes of UTF-16 (the 512 bytes from the data object's tag); a
+// negative length or a block without a playlist or data object gives the empty text.
+QString ReadiPodName(const QByteArray& block);
+
+// Stores text (the database from its second "mhyp" tag on) in Module1.playListStringData,
+// one character per byte, and starts a new reader, which runs on as a cooperative thread.
+// A reader of an earlier read is stopped first. A failure shows "NilObject in Read
+// Playlists" or "OutOfBounds in Read PlayLists"; then nullptr is returned.
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text);
+
+} // namespace Module1
+
+// The playlist reader. Each read gets a new object; it works on Module1.playListStringData,
+// the device list and the device state flags and writes the playlist table,
+// Module1.numOfLists and its own maxNumEntries. It yields after every playlist, every item,
+// every On-The-Go entry and every folder item. A missing object or a bad index ends it with
+// "NilObject in Read Playlist Thread" / "OutOfBounds in Read Playlist Thread" (the lists
+// read so far stay, the table is not trimmed).
+class ReadPlaylistsThread : public Thread {
+public:
+    ReadPlaylistsThread();
+
+    // The reader itself (the thread's body); may also be called directly on the main context.
+    void Event_Run();
+
+    // One On-The-Go file. k is the column counter (the next free column + 2) and moves on
+    // when a list is added; suffix follows "On-The-Go" in the list's name. False when the
+    // item is nil or does not exist, else true (also for a file that holds no list).
+    bool ReadOTG(const FolderItem& item, int& k, const QString& suffix);
+
+    // The largest number of entries stored in any one list so far.
+    int maxNumEntries = 0;
+
+    // Stops every reader started so far: each one ends quietly at its next yield point,
+    // before it writes anything more. A new database read calls it (through
+    // DatabaseReader::resetSongTable and Module1::ReadPlayLists); so should forgetting a
+    // device.
+    static void stopAll();
+
+    // The playlist table may hold at most this many cells; a database that would need more
+    // ends the reader with the out-of-bounds message instead of exhausting memory.
+    static constexpr long long kMaxCells = 16LL * 1024 * 1024;
+
+protected:
+    void run() override;
+
+private:
+    void body();
+    void step(); // a yield point; ends the reader once a newer read has started
+    void ensureRows(int rowUbound);
+    int generation_;
+};

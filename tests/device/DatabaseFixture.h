@@ -1,0 +1,75 @@
+#pragma once
+// Shared set-up of the database reader tests: the song table's column indexes as the
+// start-up sequence sets them, no device, empty tables; everything put back afterwards.
+#include "app/Module1.h"
+#include "copy/SongModuleState.h"
+#include "device/DatabaseReader.h"
+#include "device/Playlists.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "support/ITunesDBBuilder.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+inline void setSongColumns() {
+    using namespace Module1;
+    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
+    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
+    yearCol = 13, ratingsCol = 14, songIDcol = 19;
+    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
+    SongModule::playCountCol = 18;
+}
+
+inline void clearDatabaseGlobals() {
+    ReadPlaylistsThread::stopAll();
+    Module1::IsComposerFiltered = false;
+    Module1::iPodFound = false;
+    Module1::MobileDeviceFound = false;
+    Module1::currentiPod = 0;
+    MobileDevice::connected = false;
+    Module1::aSongs.clear();
+    Module1::aArtist.clear();
+    Module1::aAlbum.clear();
+    Module1::aPlaylists.clear();
+    Module1::numOfLists = 0;
+    Module1::playListStringData.clear();
+    SongModule::aSongsNum.clear();
+    SongModule::aSongsSize.clear();
+    SongModule::aSongsTime.clear();
+    SongModule::aSongsName.clear();
+    SongModule::isAlreadyIniTunes.clear();
+    SongModule::aSongDateAML.clear();
+    DatabaseReader::setSelectedVolumeSource(nullptr);
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setSongColumns();
+        clearDatabaseGlobals();
+    }
+    void TearDown() override { clearDatabaseGlobals(); }
+
+    // Loads a database built from tracks into the song table; returns the song count.
+    static int load(const std::vector<ITunesDBBuilder::TrackSpec>& tracks,
+                    const std::vector<ITunesDBBuilder::PlaylistSpec>& playlists = {}) {
+        return DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(tracks, playlists));
+    }
+    static QString cell(int row, int column) { return Module1::aSongs(row, column); }
+    static QStringList list(const Array<QString>& a) {
+        QStringList l;
+        for (const QString& s : a)
+            l << s;
+        return l;
+    }
+    // Column c of the playlist table, rows 0 .. 1 + its count.
+    static QStringList playlistColumn(int c) {
+        QStringList l;
+        const int n = Module1::aPlaylists(1, c).toInt();
+        for (int r = 0; r <= n + 1; ++r)
+            l << Module1::aPlaylists(r, c);
+        return l;
+    }
+};

@@ -1,0 +1,286 @@
+// Playlists, On-The-Go lists and the device name.
+#include "DatabaseFixture.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeVolumes.h"
+
+#include <QFile>
+
+using namespace ITunesDBBuilder;
+
+namespace {
+
+std::vector<TrackSpec> tracksWithIds(const std::vector<int32_t>& ids) {
+    std::vector<TrackSpec> tracks;
+    for (int32_t id : ids) {
+        TrackSpec t;
+        t.title = QString("Song %1").arg(id);
+        t.trackId = id;
+        tracks.push_back(t);
+    }
+    return tracks;
+}
+
+void writeFile(const FolderItem& f, const QByteArray& b) {
+    QFile out(f.path());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(b);
+}
+
+// A playlist record made only of tags: "mhyp", a title object and n items whose track ids
+// count up from firstId.
+QByteArray bareList(const QString& name, int n, int32_t firstId = 1) {
+    QByteArray b = QByteArray("mhyp") + QByteArray(104, '\0') + stringObject(1, name);
+    QByteArray item(28, '\0');
+    item.replace(0, 4, QByteArray("mhip", 4));
+    for (int i = 0; i < n; ++i) {
+        const int32_t id = firstId + i;
+        for (int k = 0; k < 4; ++k)
+            item[24 + k] = char((id >> (8 * k)) & 0xff);
+        b += item;
+    }
+    return b;
+}
+
+} // namespace
+
+class PlaylistReader : public DatabaseTest {
+protected:
+    ScopedFakeDialogs dialogs;
+
+    // Runs a reader on the playlist part of db on the main context; returns its
+    // maxNumEntries.
+    int readPlaylists(const QByteArray& db) { return readText(DatabaseReader::playlistPart(db)); }
+    int readText(const QByteArray& text) {
+        Module1::playListStringData = QString::fromLatin1(text);
+        ReadPlaylistsThread reader;
+        reader.Event_Run();
+        return reader.maxNumEntries;
+    }
+};
+
+TEST_F(PlaylistReader, PlaylistsInDatabaseOrder) {
+    const auto tracks = tracksWithIds({1, 2, 3, 4});
+    const QByteArray db = buildITunesDB(
+        tracks, {{"Three", {3, 1, 4}}, {"Empty", {}}, {QString::fromUtf8("Café ♫"), {2}}});
+    DatabaseReader::loadSongTable(db);
+    EXPECT_EQ(readPlaylists(db), 3);
+    EXPECT_EQ(Module1::numOfLists, 4);
+    EXPECT_EQ(playlistColumn(0), QStringList({"Three", "3", "3", "1", "4"}));
+    EXPECT_EQ(playlistColumn(1), QStringList({"Empty", "0"}));
+    EXPECT_EQ(playlistColumn(2), QStringList({QString::fromUtf8("Café ♫"), "1", "2"}));
+    // Trimmed: rows 0 .. maxNumEntries + 1, columns 0 .. numOfLists.
+    EXPECT_EQ(Module1::aPlaylists.ubound(1), 4);
+    EXPECT_EQ(Module1::aPlaylists.ubound(2), 4);
+    EXPECT_EQ(Module1::aPlaylists(0, 3), "");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PlaylistReader, LastPlaylistRunsIntoTheNextListButCountsItsOwnItems) {
+    DatabaseOptions o;
+    o.podcastSection = true; // a second list, with its own master playlist of every track
+    const QByteArray db =
+        buildITunesDB(tracksWithIds({1, 2, 3}), {{"First", {1}}, {"Last", {2, 3}}}, o);
+    readPlaylists(db);
+    EXPECT_EQ(Module1::numOfLists, 3);
+    EXPECT_EQ(playlistColumn(1), QStringList({"Last", "2", "2", "3"}));
+}
+
+TEST_F(PlaylistReader, DatabaseWithoutPlaylistsGivesNone) {
+    DatabaseOptions o;
+    o.masterPlaylist = false;
+    for (const QByteArray& db : {buildITunesDB(tracksWithIds({1}), {}, o),
+                                 buildITunesDB(tracksWithIds({1})), QByteArray()}) {
+        EXPECT_EQ(readPlaylists(db), 0);
+        EXPECT_EQ(Module1::numOfLists, 1);
+        EXPECT_EQ(Module1::aPlaylists.ubound(1), 1);
+    }
+    // A playlist without a title object has an empty name.
+    readText(QByteArray("mhypxxxxmhip") + QByteArray(30, '\0'));
+    EXPECT_EQ(playlistColumn(0), QStringList({"", "1", "0"}));
+}
+
+TEST_F(PlaylistReader, AListKeepsAtMost59999Entries) {
+    readText(bareList("Huge", 60001, 10));
+    EXPECT_EQ(Module1::aPlaylists(1, 0), "59999");
+    EXPECT_EQ(Module1::aPlaylists.ubound(1), 60000);
+    EXPECT_EQ(Module1::aPlaylists(60000, 0), QString::number(10 + 59998));
+}
+
+TEST_F(PlaylistReader, ATableTooLargeForMemoryIsRefused) {
+    // 300 playlists and one of 59999 entries would need 60001 x 302 cells.
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += bareList(QString("P%1").arg(i), 0);
+    text += bareList("Big", 59999);
+    readText(text);
+    EXPECT_EQ(dialogs.messages(), QStringList({"OutOfBounds in Read Playlist Thread"}));
+}
+
+TEST_F(PlaylistReader, DeviceNameIsTheMasterPlaylistTitle) {
+    struct Case {
+        const char* name;
+        QByteArray block;
+        QString expected;
+    };
+    auto withName = [](const QString& n) {
+        DatabaseOptions o;
+        o.deviceName = n;
+        return DatabaseReader::deviceNameBlock(buildITunesDB(tracksWithIds({1}), {}, o));
+    };
+    const QByteArray longName = QByteArray("mhyp") + dataObject(1, 600, utf16(QString(300, 'n')));
+    const Case cases[] = {
+        {"plain", withName("Sam's iPod"), "Sam's iPod"},
+        {"non-ASCII", withName(QString::fromUtf8("Zoë's ♫ iPod")),
+         QString::fromUtf8("Zoë's ♫ iPod")},
+        {"clamped to the 512-byte window", longName, QString(236, 'n')},
+        {"negative length", QByteArray("mhyp") + dataObject(1, 0xfffffff0u, utf16("abc")), ""},
+        {"no data object", QByteArray("mhypmhyp") + stringObject(1, "late"), ""},
+        {"no playlist", stringObject(1, "orphan"), ""},
+        {"cut short", withName("Sam's iPod").left(50), ""},
+        {"empty", QByteArray(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Module1::ReadiPodName(c.block), c.expected);
+    }
+}
+
+class OnTheGoLists : public PlaylistReader {
+protected:
+    void SetUp() override {
+        PlaylistReader::SetUp();
+        ipod = volumes.addIPod("iPod");
+        folder = ipod.child("iPod_Control").child("iTunes");
+        db = buildITunesDB(tracksWithIds({101, 102, 103, 104, 105}), {{"Mix", {101, 102}}});
+        DatabaseReader::loadSongTable(db);
+    }
+    void mountedIPod() {
+        Module1::iPodFound = true;
+        Module1::currentiPod = 1;
+    }
+    QStringList names() const {
+        QStringList l;
+        for (int c = 0; c <= Module1::numOfLists - 2; ++c)
+            l << Module1::aPlaylists(0, c);
+        return l;
+    }
+
+    FakeVolumes volumes;
+    FolderItem ipod, folder;
+    QByteArray db;
+};
+
+TEST_F(OnTheGoLists, MainAndSavedListsOfAMountedIPod) {
+    mountedIPod();
+    writeFile(folder.child("OTGPlaylistInfo"), buildOTGPlaylistInfo({0, 2, 99, -1, 4}));
+    writeFile(folder.child("OTGPlaylistInfo_1"), buildOTGPlaylistInfo({1}));
+    writeFile(folder.child("OTGPlaylistInfo_2"), buildOTGPlaylistInfo({})); // 20 bytes
+    writeFile(folder.child("OTGPlaylistInfo_3"), buildOTGPlaylistInfo({3, 3}));
+    writeFile(folder.child("OTGPlaylistInfoX"), buildOTGPlaylistInfo({1}));
+    EXPECT_EQ(readPlaylists(db), 3);
+    EXPECT_EQ(names(), QStringList({"Mix", "On-The-Go", "On-The-Go-Saved-1", "On-The-Go-Saved-3"}));
+    // Entry 0 is the first song; positions outside the song table are skipped.
+    EXPECT_EQ(playlistColumn(1), QStringList({"On-The-Go", "3", "101", "103", "105"}));
+    EXPECT_EQ(playlistColumn(2), QStringList({"On-The-Go-Saved-1", "1", "102"}));
+    EXPECT_EQ(playlistColumn(3), QStringList({"On-The-Go-Saved-3", "2", "104", "104"}));
+    EXPECT_EQ(Module1::aPlaylists.ubound(2), Module1::numOfLists);
+}
+
+TEST_F(OnTheGoLists, AnEmptyMainFileStillLetsTheSavedFilesBeRead) {
+    mountedIPod();
+    writeFile(folder.child("OTGPlaylistInfo"), buildOTGPlaylistInfo({}));
+    writeFile(folder.child("OTGPlaylistInfo_1"), buildOTGPlaylistInfo({0}));
+    readPlaylists(db);
+    EXPECT_EQ(names(), QStringList({"Mix", "On-The-Go-Saved-1"}));
+}
+
+TEST_F(OnTheGoLists, WithoutTheMainFileSavedFilesAreIgnored) {
+    mountedIPod();
+    writeFile(folder.child("OTGPlaylistInfo_1"), buildOTGPlaylistInfo({0}));
+    readPlaylists(db);
+    EXPECT_EQ(names(), QStringList({"Mix"}));
+}
+
+TEST_F(OnTheGoLists, APhoneReadsOnlyTheWorkingCopy) {
+    FakeSpecialFolders special;
+    Module1::MobileDeviceFound = true;
+    writeFile(special.temporary().child("OTGPlaylistInfo"), buildOTGPlaylistInfo({4}));
+    writeFile(special.temporary().child("OTGPlaylistInfo_1"), buildOTGPlaylistInfo({0}));
+    readPlaylists(db);
+    EXPECT_EQ(names(), QStringList({"Mix", "On-The-Go"}));
+    EXPECT_EQ(playlistColumn(1), QStringList({"On-The-Go", "1", "105"}));
+}
+
+TEST_F(OnTheGoLists, HostileFilesAreBoundedByTheirBytes) {
+    mountedIPod();
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList expected;
+    };
+    QByteArray hugeCount = buildOTGPlaylistInfo({0, 1, 2});
+    hugeCount[12] = char(0xff), hugeCount[13] = char(0xff);
+    hugeCount[14] = char(0xff), hugeCount[15] = char(0x7f);
+    QByteArray headerPastEnd = buildOTGPlaylistInfo({0, 1});
+    headerPastEnd[4] = char(0x40);
+    const Case cases[] = {
+        {"count far beyond the file", hugeCount, {"On-The-Go", "3", "101", "102", "103"}},
+        {"header length past the end", headerPastEnd, {"On-The-Go", "0"}},
+        {"negative count", buildOTGPlaylistInfo({0}).replace(12, 4, "\xff\xff\xff\xff"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(folder.child("OTGPlaylistInfo"), c.file);
+        readPlaylists(db);
+        if (c.expected.isEmpty())
+            EXPECT_EQ(Module1::numOfLists, 2);
+        else
+            EXPECT_EQ(playlistColumn(1), c.expected);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(OnTheGoLists, AVolumeThatIsGoneIsAMissingObject) {
+    Module1::iPodFound = true;
+    Module1::currentiPod = 7;
+    readPlaylists(db);
+    EXPECT_EQ(dialogs.messages(), QStringList({"NilObject in Read Playlist Thread"}));
+}
+
+class PlaylistThread : public PlaylistReader {
+protected:
+    void TearDown() override {
+        Scheduler::instance().setSliceMicroseconds(5000);
+        PlaylistReader::TearDown();
+    }
+};
+
+TEST_F(PlaylistThread, RunsBesideTheCallerAndFillsTheTable) {
+    const QByteArray db = buildITunesDB(tracksWithIds({1, 2}), {{"Mix", {2, 1}}});
+    DatabaseReader::loadSongTable(db);
+    const QByteArray text = DatabaseReader::playlistPart(db);
+    auto reader = Module1::ReadPlayLists(text);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(Module1::playListStringData.toLatin1(), text);
+    EXPECT_TRUE(Scheduler::instance().runUntilIdle());
+    EXPECT_EQ(playlistColumn(0), QStringList({"Mix", "2", "2", "1"}));
+    EXPECT_EQ(reader->maxNumEntries, 2);
+}
+
+TEST_F(PlaylistThread, ANewReadStopsTheEarlierReader) {
+    Scheduler::instance().setSliceMicroseconds(0); // switch at every yield point
+    QByteArray first;
+    for (int i = 1; i <= 6; ++i)
+        first += bareList(QString("Old %1").arg(i), 50);
+    auto old = Module1::ReadPlayLists(first);
+    // Let the first reader get into its playlists.
+    ASSERT_TRUE(Scheduler::instance().runUntil(
+        [] { return Module1::aPlaylists.ubound(2) >= 0 && Module1::aPlaylists(0, 0) == "Old 1"; }));
+    auto fresh = Module1::ReadPlayLists(bareList("New", 2));
+    EXPECT_TRUE(Scheduler::instance().runUntilIdle());
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_EQ(Module1::numOfLists, 2);
+    EXPECT_EQ(playlistColumn(0), QStringList({"New", "2", "1", "2"}));
+    EXPECT_EQ(Module1::aPlaylists.ubound(2), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}

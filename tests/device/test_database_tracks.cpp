@@ -1,0 +1,301 @@
+// The track decoder: how the file is cut into rows and how each field becomes a cell.
+#include "DatabaseFixture.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
+
+using namespace ITunesDBBuilder;
+using DatabaseReader::decodeTracks;
+using DatabaseReader::loadSongTable;
+
+namespace {
+
+TrackSpec plainTrack() {
+    TrackSpec t;
+    t.title = "Title";
+    t.artist = "Artist";
+    t.album = "Album";
+    t.composer = "Composer";
+    t.genre = "Rock";
+    t.kind = "MPEG audio file";
+    t.location = ":iPod_Control:Music:F00:ABCD.mp3";
+    t.dateAdded = macSeconds(2008, 3, 14, 9, 30, 5);
+    t.dateModified = macSeconds(2007, 12, 1, 18, 0, 0);
+    return t;
+}
+
+struct CellCase {
+    const char* name;
+    std::function<void(TrackSpec&)> change;
+    int* column;
+    QString expected;
+};
+
+} // namespace
+
+class TrackCells : public DatabaseTest {};
+
+TEST_F(TrackCells, EachFieldIsFormattedAsItsCell) {
+    using namespace Module1;
+    const CellCase cases[] = {
+        {"size 1 MiB", [](TrackSpec& t) { t.size = 1048576; }, &sizCol, "1.0 MB"},
+        {"size 0", [](TrackSpec& t) { t.size = 0; }, &sizCol, "0.0 MB"},
+        {"size rounds", [](TrackSpec& t) { t.size = 3565158; }, &sizCol, "3.4 MB"},
+        {"size 2 GiB is not negative", [](TrackSpec& t) { t.size = 0x80000000u; }, &sizCol,
+         "2048.0 MB"},
+        {"size 4 GiB - 1", [](TrackSpec& t) { t.size = 0xffffffffu; }, &sizCol, "4096.0 MB"},
+        {"time under a minute", [](TrackSpec& t) { t.timeMs = 59999; }, &timCol, ":59"},
+        {"time one minute", [](TrackSpec& t) { t.timeMs = 60000; }, &timCol, "1:00"},
+        {"time drops fractions", [](TrackSpec& t) { t.timeMs = 61999; }, &timCol, "1:01"},
+        {"time 0", [](TrackSpec& t) { t.timeMs = 0; }, &timCol, ":00"},
+        {"time over an hour", [](TrackSpec& t) { t.timeMs = 3723000; }, &timCol, "62:03"},
+        {"track 7", [](TrackSpec& t) { t.track = 7; }, &trackNumCol, "07"},
+        {"track 0", [](TrackSpec& t) { t.track = 0; }, &trackNumCol, "00"},
+        {"track 123", [](TrackSpec& t) { t.track = 123; }, &trackNumCol, "123"},
+        {"year 0 is empty", [](TrackSpec& t) { t.year = 0; }, &yearCol, ""},
+        {"year", [](TrackSpec& t) { t.year = 1999; }, &yearCol, "1999"},
+        {"bit rate 0 is written", [](TrackSpec& t) { t.bitrate = 0; }, &brateCol, "0"},
+        {"bit rate", [](TrackSpec& t) { t.bitrate = 192; }, &brateCol, "192"},
+        {"play count 0 is empty", [](TrackSpec& t) { t.playCount = 0; }, &SongModule::playCountCol,
+         ""},
+        {"play count", [](TrackSpec& t) { t.playCount = 12; }, &SongModule::playCountCol, "12"},
+        {"rating 0 is empty", [](TrackSpec& t) { t.rating = 0; }, &ratingsCol, ""},
+        {"rating 20", [](TrackSpec& t) { t.rating = 20; }, &ratingsCol, "1"},
+        {"rating 50", [](TrackSpec& t) { t.rating = 50; }, &ratingsCol, "2.5"},
+        {"rating 100", [](TrackSpec& t) { t.rating = 100; }, &ratingsCol, "5"},
+        {"track id", [](TrackSpec& t) { t.trackId = 123456; }, &songIDcol, "123456"},
+        {"negative track id", [](TrackSpec& t) { t.trackId = -5; }, &songIDcol, "-5"},
+        {"date added", [](TrackSpec&) {}, &SongModule::addedCol, "3/14/08  9:30 AM"},
+        {"date added 0 is 1904", [](TrackSpec& t) { t.dateAdded = 0; }, &SongModule::addedCol,
+         "1/1/04  12:00 AM"},
+        {"date modified", [](TrackSpec&) {}, &SongModule::modCol, "12/1/07  6:00 PM"},
+        {"last played 0 is empty", [](TrackSpec& t) { t.lastPlayed = 0; },
+         &SongModule::lastPlayedCol, ""},
+        {"last played", [](TrackSpec& t) { t.lastPlayed = macSeconds(2009, 7, 4, 23, 59, 59); },
+         &SongModule::lastPlayedCol, "7/4/09  11:59 PM"},
+        {"title trimmed", [](TrackSpec& t) { t.title = "  Hello World \t"; }, &songCol,
+         "Hello World"},
+        {"artist keeps its spaces", [](TrackSpec& t) { t.artist = " Spaced "; }, &artCol,
+         " Spaced "},
+        {"no album object", [](TrackSpec& t) { t.album.clear(); }, &albCol, "Unnamed Album"},
+        {"no artist object", [](TrackSpec& t) { t.artist.clear(); }, &artCol, "Unnamed Artist"},
+        {"no composer object", [](TrackSpec& t) { t.composer.clear(); }, &compCol,
+         "Unnamed Composer"},
+        {"no genre object", [](TrackSpec& t) { t.genre.clear(); }, &genCol, ""},
+        {"location as stored", [](TrackSpec&) {}, &fldCol, ":iPod_Control:Music:F00:ABCD.mp3"},
+        {"kind", [](TrackSpec&) {}, &typeCol, "MPEG audio file"},
+        {"comment", [](TrackSpec& t) { t.comment = "Live"; }, &commCol, "Live"},
+        {"composer", [](TrackSpec&) {}, &compCol, "Composer"},
+        {"non-ASCII title", [](TrackSpec& t) { t.title = QString::fromUtf8("Déjà vu ♫"); },
+         &songCol, QString::fromUtf8("Déjà vu ♫")},
+        {"type field 257 is a title",
+         [](TrackSpec& t) {
+             t.title.clear();
+             t.extraObjects = {dataObject(257, 4, utf16("Hi"))};
+         },
+         &songCol, "Hi"},
+        {"text capped at 6000 bytes",
+         [](TrackSpec& t) {
+             t.comment.clear();
+             t.extraObjects = {dataObject(8, 7000, utf16(QString(3500, 'x')))};
+         },
+         &commCol, QString(3000, 'x')},
+        {"only the low half of the length",
+         [](TrackSpec& t) {
+             t.comment.clear();
+             t.extraObjects = {dataObject(8, 0x00010004, utf16("abcd"))};
+         },
+         &commCol, "ab"},
+        {"negative 16-bit length is empty",
+         [](TrackSpec& t) {
+             t.comment.clear();
+             t.extraObjects = {dataObject(8, 0x8000, utf16("abcd"))};
+         },
+         &commCol, ""},
+        {"odd length drops the last byte",
+         [](TrackSpec& t) {
+             t.comment.clear();
+             t.extraObjects = {dataObject(8, 5, utf16("abc"))};
+         },
+         &commCol, "ab"},
+        {"length past the object is clamped to it",
+         [](TrackSpec& t) {
+             t.comment.clear();
+             t.extraObjects = {dataObject(8, 400, utf16("abc"))};
+         },
+         &commCol, "abc"},
+        {"unknown type changes nothing",
+         [](TrackSpec& t) { t.extraObjects = {dataObject(7, 4, utf16("zz"))}; }, &songCol, "Title"},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackSpec t = plainTrack();
+        c.change(t);
+        ASSERT_EQ(load({plainTrack(), t}), 2);
+        EXPECT_EQ(cell(2, *c.column), c.expected);
+    }
+}
+
+TEST_F(TrackCells, PerRowArraysAndDatesGoWithTheCells) {
+    TrackSpec t = plainTrack();
+    t.title = "  Padded  ";
+    t.size = 0x90000000u;
+    t.timeMs = 215000;
+    t.lastPlayed = 0;
+    ASSERT_EQ(load({t}), 1);
+    EXPECT_EQ(cell(1, Module1::numCol), "1");
+    EXPECT_EQ(SongModule::aSongsName(1), "Padded");
+    EXPECT_EQ(SongModule::aSongsTime(1), 215000);
+    // The Int32 per-row size cannot hold 2.25 GiB; it stays positive.
+    EXPECT_GT(SongModule::aSongsSize(1), 0);
+    EXPECT_EQ(SongModule::aSongDateAML(1, 0).totalSeconds(), t.dateAdded);
+    EXPECT_EQ(SongModule::aSongDateAML(1, 1).totalSeconds(), t.dateModified);
+    // A zero last-played date still has its date object.
+    EXPECT_EQ(SongModule::aSongDateAML(1, 2).totalSeconds(), 0);
+}
+
+class TrackChunks : public DatabaseTest {};
+
+TEST_F(TrackChunks, RowsFollowTheTrackTags) {
+    std::vector<TrackSpec> tracks(3, plainTrack());
+    for (int i = 0; i < 3; ++i)
+        tracks[size_t(i)].title = QString("Song %1").arg(i + 1);
+    ASSERT_EQ(load(tracks, {{"Mix", {1, 2}}}), 3);
+    EXPECT_EQ(Module1::aSongs.ubound(1), 3);
+    EXPECT_EQ(cell(1, Module1::songCol), "Song 1");
+    EXPECT_EQ(cell(3, Module1::songCol), "Song 3");
+    // The last track ends at the next data set: the playlists' titles never reach it.
+    EXPECT_EQ(cell(3, Module1::songCol), "Song 3");
+    EXPECT_EQ(SongModule::aSongsNum.ubound(), 3);
+    EXPECT_EQ(SongModule::aSongsNum(2), 2);
+    EXPECT_EQ(SongModule::isAlreadyIniTunes.ubound(), 3);
+    EXPECT_FALSE(SongModule::isAlreadyIniTunes.raw()[3]);
+    // Row 0 is no song: its per-row values are reset.
+    EXPECT_EQ(SongModule::aSongsName(0), "");
+    EXPECT_EQ(SongModule::aSongsSize(0), 0);
+}
+
+TEST_F(TrackChunks, DatabasesWithoutTracks) {
+    for (const QByteArray& db : {QByteArray(), buildITunesDB({}), QByteArray("garbage")}) {
+        SCOPED_TRACE(db.size());
+        EXPECT_EQ(loadSongTable(db), 0);
+        EXPECT_EQ(Module1::aSongs.ubound(1), 0);
+        EXPECT_EQ(list(Module1::aArtist), QStringList({"", "Unnamed Artist"}));
+        EXPECT_EQ(list(Module1::aAlbum), QStringList({"Unnamed Album"}));
+    }
+}
+
+TEST_F(TrackChunks, TagBytesInsideDataSplitTheChunk) {
+    TrackSpec t = plainTrack();
+    t.comment.clear();
+    t.extraObjects = {dataObject(8, 8, QByteArray("xxmhityy"))};
+    EXPECT_EQ(load({t}), 2);
+}
+
+TEST_F(TrackChunks, LastTrackWithoutDataSetRunsToTheEnd) {
+    QByteArray db = buildITunesDB({plainTrack()}, {}, {});
+    db.truncate(db.indexOf("mhsd", db.indexOf("mhit")));
+    db += stringObject(8, "tail");
+    ASSERT_EQ(loadSongTable(db), 1);
+    EXPECT_EQ(cell(1, Module1::commCol), "tail");
+}
+
+TEST_F(TrackChunks, ProgressEveryHundredChunks) {
+    std::vector<TrackSpec> tracks(249, plainTrack());
+    std::vector<std::pair<int, int>> calls;
+    int counted = -1;
+    DatabaseReader::DecodeOptions o;
+    o.counted = [&](int n) { counted = n; };
+    o.progress = [&](int i, int n) { calls.emplace_back(i, n); };
+    DatabaseReader::resetSongTable();
+    EXPECT_EQ(decodeTracks(buildITunesDB(tracks), o), 249);
+    EXPECT_EQ(counted, 250);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{100, 250}, {200, 250}}));
+}
+
+TEST_F(TrackChunks, MoreTracksThanRowsIsOutOfBounds) {
+    std::vector<TrackSpec> tracks(5, plainTrack());
+    for (int i = 0; i < 5; ++i)
+        tracks[size_t(i)].title = QString("S%1").arg(i + 1);
+    DatabaseReader::resetSongTable(3);
+    EXPECT_THROW(decodeTracks(buildITunesDB(tracks)), OutOfBoundsException);
+    EXPECT_EQ(Module1::aSongs.ubound(1), 3);
+    EXPECT_EQ(cell(3, Module1::songCol), "S3");
+}
+
+class ArtistAlbumLists : public DatabaseTest {};
+
+TEST_F(ArtistAlbumLists, DistinctSortedNamesWithTheUnnamedOnes) {
+    std::vector<TrackSpec> tracks(5, plainTrack());
+    const char* artists[] = {"Zed", "abba", "ABBA", "Mid", "Zed"};
+    const char* albums[] = {"B", "a", "A", "c", "b"};
+    for (int i = 0; i < 5; ++i) {
+        tracks[size_t(i)].artist = artists[i];
+        tracks[size_t(i)].album = albums[i];
+    }
+    tracks[3].extraObjects = {stringObject(4, "Later")}; // a second artist object
+    load(tracks);
+    // The first spelling of names that differ only in case stays.
+    EXPECT_EQ(list(Module1::aArtist),
+              QStringList({"", "abba", "Later", "Mid", "Unnamed Artist", "Zed"}));
+    EXPECT_EQ(list(Module1::aAlbum), QStringList({"a", "B", "c", "Unnamed Album"}));
+    EXPECT_EQ(cell(4, Module1::artCol), "Later"); // the later object wins in the cell
+}
+
+TEST_F(ArtistAlbumLists, ComposerModeListsComposers) {
+    Module1::IsComposerFiltered = true;
+    std::vector<TrackSpec> tracks(2, plainTrack());
+    tracks[1].composer = QString::fromUtf8("Ärzte");
+    tracks[0].composer = QString::fromUtf8("ärzte");
+    load(tracks);
+    // Both spellings are one name; the order is the text comparison's (folded code points).
+    EXPECT_EQ(list(Module1::aArtist),
+              QStringList({"", "Unnamed Composer", QString::fromUtf8("ärzte")}));
+    EXPECT_EQ(cell(1, Module1::artCol), "Artist"); // the cell still holds the artist
+}
+
+TEST_F(ArtistAlbumLists, AddUniqueNameIsTheDuplicateTest) {
+    Array<QString> l;
+    DatabaseReader::addUniqueName(l, "One");
+    DatabaseReader::addUniqueName(l, "ONE");
+    DatabaseReader::addUniqueName(l, "Two");
+    EXPECT_EQ(list(l), QStringList({"One", "Two"}));
+}
+
+// Damaged files: every prefix of a real database and random bytes decode without reading
+// outside the buffer, and never yield more rows than there are track tags.
+class DamagedDatabases : public DatabaseTest {};
+
+TEST_F(DamagedDatabases, TruncatedAtEveryByte) {
+    std::vector<TrackSpec> tracks(2, plainTrack());
+    const QByteArray db = buildITunesDB(tracks, {{"Mix", {1}}}, {});
+    for (qsizetype n = 0; n <= db.size(); ++n) {
+        DatabaseReader::resetSongTable(4);
+        const QByteArray part = db.left(n);
+        const int songs = decodeTracks(part);
+        ASSERT_EQ(songs, DatabaseReader::countTags(part, "mhit")) << n;
+    }
+}
+
+TEST_F(DamagedDatabases, RandomBytesAndRandomDamage) {
+    QRandomGenerator rng(7);
+    const QByteArray good = buildITunesDB(std::vector<TrackSpec>(3, plainTrack()));
+    for (int round = 0; round < 300; ++round) {
+        QByteArray db = good;
+        for (int k = 0; k < 20; ++k)
+            db[qsizetype(rng.bounded(int(db.size())))] = char(rng.bounded(256));
+        if (round % 3 == 0) {
+            db.resize(1 + rng.bounded(2000));
+            for (char& c : db)
+                c = char(rng.bounded(256));
+        }
+        DatabaseReader::resetSongTable(8);
+        try {
+            const int n = decodeTracks(db);
+            EXPECT_EQ(n, DatabaseReader::countTags(db, "mhit"));
+        } catch (const OutOfBoundsException&) {
+            EXPECT_GT(DatabaseReader::countTags(db, "mhit"), 8);
+        }
+    }
+}
