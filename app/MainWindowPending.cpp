@@ -75,9 +75,6 @@ bool MainWindow::ListBox1_CompareRows(int, int, int, int&) {
 // List engine: not built yet.
 void MainWindow::ListTimer_Action() {}
 
-// Device poll: not built yet.
-void MainWindow::FindiPodTimer_Action() {}
-
 // Version download events: not built yet.
 void MainWindow::TCPSocket1_Error(int) {}
 // Version download events: not built yet.
@@ -145,9 +142,6 @@ void MainWindow::AddButton_Open() {}
 // Toolbar faces and actions: not built yet.
 void MainWindow::AddButton_Action() {}
 
-// Choosing a device in the pop-up: not built yet.
-void MainWindow::VolumePopup_Change() {}
-
 // Preview: not built yet.
 void MainWindow::MoviePlayer1_MouseEnter() {}
 // Preview: not built yet.
@@ -162,20 +156,10 @@ bool MainWindow::Event_KeyDown(const QString&) {
 
 // Album list view: not built yet.
 void MainWindow::BuildAlbumList(int) {}
-// Database read: not built yet.
-void MainWindow::BuildNewList() {}
-// Artist and album lists of the database read: not built yet.
-void MainWindow::AddToAlbumList(const QString&) {}
-// Artist and album lists of the database read: not built yet.
-void MainWindow::AddToArtistList(const QString&) {}
 // Copy job launch: not built yet.
 void MainWindow::BackupAction() {}
 // Copy job launch: not built yet.
 void MainWindow::CopyAction() {}
-// Eject: not built yet.
-void MainWindow::EjectAction() {}
-// Re-reading after a browse-by change: not built yet.
-void MainWindow::ListAction() {}
 // Counts line: not built yet.
 void MainWindow::CountDisplayedSongs() {}
 // Version check: not built yet. Its end starts the device poll, so this does that at once.
@@ -204,15 +188,7 @@ void MainWindow::ReadPlayCounts() {}
 bool MainWindow::SelectAllVisible(bool) {
     return false;
 }
-// Working copies: not built yet.
-void MainWindow::DeleteTempFiles() {}
 // Device name from the database: not built yet.
 QString MainWindow::ReadiPodName(const MemoryBlock&) {
     return {};
-}
-// Forgetting the device: not built yet.
-void MainWindow::EraseInterface() {}
-// Our MobileDevice layer is linked into the program, so its library is always there.
-bool MainWindow::locateMobileDeviceFramework() {
-    return true;
 }

@@ -1,0 +1,149 @@
+#include "device/DeviceSearch.h"
+
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "app/SharedHelpers.h"
+#include "copy/SongModuleState.h"
+#include "device/DatabaseReader.h"
+#include "device/Playlists.h"
+#include "device/WorkingCopies.h"
+#include "framework/FolderItem.h"
+#include "framework/HandlerGuard.h"
+#include "framework/Thread.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "mobiledevice/iPhoneShell.h"
+#include "platform/Volumes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+
+namespace DeviceRoad {
+
+MainWindow& mainWindow() {
+    return need(MainWindow::existing());
+}
+
+QByteArray readWhole(const FolderItem& file) {
+    QFile f(file.path()); // a nil item throws here
+    if (!f.open(QIODevice::ReadOnly)) throw NilObjectException();
+    QByteArray data = f.readAll();
+    f.close();
+    return data;
+}
+
+void closePlaylistDrawer() {
+    const QString name = QStringLiteral("PlaylistWindow");
+    QList<QWidget*> candidates = QApplication::topLevelWidgets();
+    if (MainWindow* w = MainWindow::existing())
+        candidates += w->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    for (QWidget* drawer : candidates)
+        if (drawer->objectName() == name && drawer->isVisible()) drawer->close();
+}
+
+} // namespace DeviceRoad
+
+namespace PhoneAccess {
+
+Table defaults() {
+    Table t;
+    t.getDatabase = [] {};
+    t.showiPhoneDetectedWindow = [] {};
+    return t;
+}
+
+Table& table() {
+    static Table t = defaults();
+    return t;
+}
+
+void reset() {
+    table() = defaults();
+}
+
+} // namespace PhoneAccess
+
+namespace Module1 {
+
+namespace {
+
+// One connection step of the helper path; the helper's answers, arriving later, move the
+// shell's flags on.
+void helperPathStep() {
+    iPhoneShell& shell = DeviceRoad::need(ipSHL.get());
+    if (!shell.connectInProgress && !shell.callbackRegistered) shell.ConnectiPhone();
+    if (shell.isConnectediPhone && shell.isRegisterediPhone && !shell.connectInProgress &&
+        !shell.databaseRequested && !shell.oldDBRequested) {
+        if (!SongModule::DontShowiPhoneWarning && shell.isiPhone) {
+            KillProcess(QStringLiteral("iTunes"));
+            PhoneAccess::table().showiPhoneDetectedWindow();
+        }
+        shell.GetDatabase();
+    }
+}
+
+bool phoneReady() {
+    return (MobileDevice::connected && MobileDevice::databaseReady) || MobileDeviceFound;
+}
+
+void search() {
+    MainWindow& w = DeviceRoad::mainWindow();
+    QComboBox& popup = DeviceRoad::need(w.VolumePopup);
+
+    lookingForiPods = true;
+
+    if (useShellInterface && !MobileDeviceFound && EnableiPhoneSupport) helperPathStep();
+
+    aAvailableiPods.clear();
+    aAvailableiPods.redim(Platform::volumeCount()); // one entry more than there are volumes
+    popup.clear();
+    iPodFound = false;
+
+    if (phoneReady()) {
+        // A phone is listed alone, under the name its database gives.
+        const FolderItem db = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+        if (db.exists()) {
+            const QByteArray data = DeviceRoad::readWhole(db);
+            popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(data)));
+            popup.setCurrentIndex(0);
+            lookingForiPods = false;
+        }
+    } else {
+        int row = 0;
+        for (int i = 0; i < Platform::volumeCount(); ++i) {
+            if (isiPodVolume(i)) {
+                iPodFound = true;
+                // The row's volume is recorded before the row appears: adding the first row
+                // selects it, and the pop-up's change handler looks the volume up.
+                aAvailableiPods(row) = i;
+                popup.addItem(Platform::volumeName(i));
+                ++row;
+            }
+            yieldPoint();
+        }
+        if (iPodFound) {
+            popup.setCurrentIndex(0);
+            lookingForiPods = false;
+            currentiPod = aAvailableiPods(0);
+        }
+    }
+
+    if (iPodFound || MobileDevice::connected || MobileDeviceFound) w.BuildNewList();
+}
+
+} // namespace
+
+bool isiPodVolume(int index) {
+    const FolderItem root = Platform::volume(index);
+    if (root.isNil()) throw NilObjectException();
+    const FolderItem control = root.child(QStringLiteral("iPod_Control"));
+    return !control.isNil() && control.exists();
+}
+
+void FindiPod() {
+    guarded(QStringLiteral("FindiPod"), [] { search(); });
+}
+
+void CheckForWin32Format() {}
+
+} // namespace Module1

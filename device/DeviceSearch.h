@@ -1,0 +1,74 @@
+#pragma once
+#include "framework/Exceptions.h"
+
+#include <QString>
+#include <functional>
+
+class MainWindow;
+
+// The device search and the device list.
+//
+// The device list is the main window's pop-up VolumePopup, one row per device found, with
+// Module1::aAvailableiPods giving each row's volume index (the volume's position in
+// Platform::volumes(), 0 being the start-up volume). A volume is an iPod when an item called
+// "iPod_Control" is at its root. An iPhone or iPod touch is listed instead, alone, once its
+// database working copy is ready.
+namespace Module1 {
+
+// Rebuilds the device list and the device flags (iPodFound, lookingForiPods, currentiPod)
+// and, when a device is listed or a phone is connected, reads its database
+// (MainWindow::BuildNewList). On the helper path it also moves the phone's connection on by
+// at most one step. Runs on the main context; reports its own failures ("NilObject in
+// FindiPod", "OutOfBounds in FindiPod").
+void FindiPod();
+
+// Jobs call this after the current device changes. A device's volume format is never
+// consulted (an iPod formatted for Windows is read like any other), so it does nothing.
+void CheckForWin32Format();
+
+// Whether volume `index` carries an "iPod_Control" item at its root (a file counts too).
+bool isiPodVolume(int index);
+
+} // namespace Module1
+
+// What the device road needs of the iPhone and iPod touch access that is built with the
+// MobileDevice layer. Until that layer installs its own, the defaults do nothing: no phone
+// is ever connected, so neither is asked for.
+namespace PhoneAccess {
+
+struct Table {
+    // Fetches the connected phone's database files into working copies (runs to its end).
+    std::function<void()> getDatabase;
+    // Shows the "iPhone Detected" sheet within the main window; returns at once.
+    std::function<void()> showiPhoneDetectedWindow;
+};
+
+Table& table();
+Table defaults();
+void reset();
+
+} // namespace PhoneAccess
+
+class FolderItem;
+class QByteArray;
+
+// Small pieces the device road's main-window code shares.
+namespace DeviceRoad {
+
+// p, or NilObjectException when it is missing (a control or window that is not there).
+template <class T> T& need(T* p) {
+    if (!p) throw NilObjectException();
+    return *p;
+}
+
+// The main window; NilObjectException when it is not open.
+MainWindow& mainWindow();
+
+// The whole file, read for reading only. NilObjectException for a nil item or a file that
+// cannot be opened.
+QByteArray readWhole(const FolderItem& file);
+
+// Closes the playlist drawer (the window named "PlaylistWindow") when it is open.
+void closePlaylistDrawer();
+
+} // namespace DeviceRoad

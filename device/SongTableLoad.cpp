@@ -1,0 +1,210 @@
+// The song table load: the one writer of the song table, the artist and album lists and the
+// artist list view, run on the main context whenever a device's database is to be read.
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "app/MoviePlayer.h"
+#include "app/ProgressWindow.h"
+#include "copy/SongModuleState.h"
+#include "device/ConvertCDB.h"
+#include "device/DatabaseReader.h"
+#include "device/DeviceSearch.h"
+#include "device/PlayCounts.h"
+#include "device/Playlists.h"
+#include "device/WorkingCopies.h"
+#include "framework/Clock.h"
+#include "framework/HandlerGuard.h"
+#include "framework/ListBox.h"
+#include "framework/Text.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "mobiledevice/iPhoneShell.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+
+using DeviceRoad::need;
+
+namespace {
+
+void redrawSheet() {
+    ProgressWindow::instance().Refresh();
+}
+
+void closeSheet() {
+    if (ProgressWindow::exists()) ProgressWindow::instance().close();
+}
+
+// The volume index of the device pop-up's selected row.
+int selectedVolumeIndex(const MainWindow& w) {
+    return Module1::aAvailableiPods(need(w.VolumePopup).currentIndex());
+}
+
+// The database file of the current device; nil when there is none to read (a phone whose
+// working copy is not complete yet). For a mounted iPod with a compressed database the
+// working copy "iTunesDB" is made from it first: a damaged one leaves no working copy.
+FolderItem databaseFile() {
+    if (MobileDevice::connected) {
+        if (!MobileDevice::databaseReady) return FolderItem();
+        return WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+    }
+    if (Module1::MobileDeviceFound) {
+        if (!need(Module1::ipSHL.get()).databasePresent) return FolderItem();
+        return WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+    }
+    const FolderItem iTunes = DatabaseReader::selectediPodITunesFolder();
+    const FolderItem compressed = iTunes.child(QStringLiteral("iTunesCDB"));
+    if (compressed.exists()) {
+        const FolderItem copy = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+        if (copy.exists()) copy.remove();
+        Module1::ConvertCDB(compressed, copy);
+        return copy;
+    }
+    return iTunes.child(QStringLiteral("iTunesDB"));
+}
+
+void noDatabaseFound(MainWindow& w) {
+    need(w.ListBox1).deleteAllRows();
+    need(w.ListBox1b).deleteAllRows();
+    need(w.ListBox2).deleteAllRows();
+    need(w.ListBox3).deleteAllRows();
+    need(w.MoviePlayer1).clearMovie();
+    need(w.MovieText).setText(QStringLiteral("No song Selected"));
+    Module1::aSongs.clear();
+    Module1::aArtist.clear();
+    Module1::aAlbum.clear();
+    need(w.ConnectionStatic).setText(QStringLiteral("No Database Found"));
+}
+
+// Puts the device's own name on the selected row of the pop-up, without the change handler
+// starting another read.
+void nameSelectedRow(MainWindow& w, const QString& name) {
+    QComboBox& popup = need(w.VolumePopup);
+    const int r = popup.currentIndex();
+    w.volPopLock = true;
+    popup.removeItem(r);
+    popup.insertItem(r, name);
+    popup.setCurrentIndex(r);
+    w.volPopLock = false;
+}
+
+void load(MainWindow& w, const FolderItem& file) {
+    w.ForceManualMode();
+
+    {
+        ProgressWindow& sheet = ProgressWindow::instance();
+        sheet.ShowWithin(&w);
+        sheet.ProgressBar1->setMaximum(0);
+        sheet.ProgressBar1->setValue(0);
+        sheet.CopyStatic->setText(QStringLiteral("Reading iPod. Please be patient..."));
+        sheet.Refresh();
+    }
+
+    if (Module1::playlistWindowIsOpen) DeviceRoad::closePlaylistDrawer();
+    Module1::playlistWindowIsOpen = false;
+
+    Module1::timeToLoad = Clock::ticks();
+
+    DatabaseReader::resetSongTable();
+
+    need(w.ListBox1).deleteAllRows();
+    need(w.ListBox2).deleteAllRows();
+    redrawSheet();
+
+    const QByteArray db = DeviceRoad::readWhole(file);
+    redrawSheet();
+
+    const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
+    need(w.MoviePlayer1).setVisible(!phone);
+    need(w.MovieText).setVisible(!phone);
+
+    if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0)
+        nameSelectedRow(w, Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db)));
+
+    DatabaseReader::DecodeOptions options;
+    options.counted = [](int) { redrawSheet(); };
+    options.progress = [](int chunk, int chunks) {
+        QProgressBar* bar = ProgressWindow::instance().ProgressBar1;
+        bar->setMaximum(chunks);
+        bar->setValue(chunk);
+        bar->repaint();
+    };
+    const int songs = DatabaseReader::decodeTracks(db, options);
+    DatabaseReader::finishSongTable(songs);
+
+    ListBox& artists = need(w.ListBox2);
+    need(w.ListBox1).setVisible(false);
+    artists.setVisible(false);
+    need(w.ListBox3).setVisible(false);
+
+    for (const QString& name : Module1::aArtist)
+        artists.addRow(name);
+    const QString kind =
+        Module1::IsComposerFiltered ? QStringLiteral(" Composers)") : QStringLiteral(" Artists)");
+    artists.setCell(0, 0,
+                    QStringLiteral("All (") + QString::number(artists.listCount() - 1) + kind);
+    artists.setListIndex(0);
+    artists.setScrollPosition(0);
+
+    need(w.ConnectionStatic).setText(QString::number(songs) + QStringLiteral(" songs loaded"));
+    Module1::needToBuildList = true;
+
+    const double seconds = (Clock::ticks() - Module1::timeToLoad) / 60.0;
+    need(w.LoadTimeStatic)
+        .setText(QStringLiteral("(Load Time = ") + Format(seconds, QStringLiteral("#.0")) +
+                 QStringLiteral(" secs)"));
+
+    redrawSheet();
+    Module1::ReadPlayLists(DatabaseReader::playlistPart(db));
+    PlayCounts::ReadPlayCounts();
+
+    closeSheet();
+}
+
+void buildNewList(MainWindow& w) {
+    // The reader's files follow the pop-up's selected row.
+    DatabaseReader::setSelectedVolumeSource(
+        [] { return selectedVolumeIndex(DeviceRoad::mainWindow()); });
+
+    if (!Module1::iPodFound && !MobileDevice::connected && !Module1::MobileDeviceFound) {
+        // No device known: the search reads the one it finds.
+        Module1::FindiPod();
+        return;
+    }
+    const FolderItem file = databaseFile();
+    if (Module1::lookingForiPods || file.isNil()) return;
+    if (!file.exists()) {
+        noDatabaseFound(w);
+        return;
+    }
+    load(w, file);
+}
+
+} // namespace
+
+void MainWindow::BuildNewList() {
+    Module1::listThreadActive = true;
+    QString failure;
+    try {
+        buildNewList(*this);
+    } catch (const NilObjectException&) {
+        failure = QStringLiteral("NilObject in Build New List");
+    } catch (const OutOfBoundsException&) {
+        failure = QStringLiteral("OutOfBounds in Build New List");
+    } catch (...) {
+        Module1::listThreadActive = false;
+        throw;
+    }
+    if (!failure.isEmpty()) {
+        closeSheet();
+        HandlerGuard::showMessage(failure);
+    }
+    Module1::listThreadActive = false;
+}
+
+void MainWindow::AddToAlbumList(const QString& text) {
+    DatabaseReader::addUniqueName(Module1::aAlbum, text);
+}
+
+void MainWindow::AddToArtistList(const QString& text) {
+    DatabaseReader::addUniqueName(Module1::aArtist, text);
+}
