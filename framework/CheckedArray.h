@@ -35,16 +35,20 @@ public:
     }
     void reserve(int n) { v_.reserve(static_cast<std::size_t>(std::max(n, 0))); }
 
-    T& operator[](int i) {
+    // The vector's own reference types, so Array<bool> hands out its bit proxy for writes
+    // and a plain bool for reads (never a reference to a temporary).
+    using Ref = typename std::vector<T>::reference;
+    using CRef = typename std::vector<T>::const_reference;
+    Ref operator[](int i) {
         check(i);
         return v_[static_cast<std::size_t>(i)];
     }
-    const T& operator[](int i) const {
+    CRef operator[](int i) const {
         check(i);
         return v_[static_cast<std::size_t>(i)];
     }
-    T& operator()(int i) { return (*this)[i]; }
-    const T& operator()(int i) const { return (*this)[i]; }
+    Ref operator()(int i) { return (*this)[i]; }
+    CRef operator()(int i) const { return (*this)[i]; }
 
     // Position of the first element equal to x, or -1.
     template <typename Eq> int indexOf(const T& x, Eq eq) const {

@@ -27,7 +27,7 @@ bool TextOutputStream::commit() {
     QSaveFile f(target_.path());
     if (!f.open(QIODevice::WriteOnly)) return false;
     const QByteArray b = text_.toUtf8();
-    if (f.write(b) != b.size()) {
+    if (f.write(b) != b.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }

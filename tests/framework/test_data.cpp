@@ -58,6 +58,12 @@ TEST(CheckedArray, BoundsAreChecked) {
     EXPECT_THROW(a[3], OutOfBoundsException);
     EXPECT_THROW(a[-1], OutOfBoundsException);
 
+    Array<bool> flags(2);
+    flags[1] = true;
+    const Array<bool>& cflags = flags;
+    EXPECT_TRUE(cflags[1]);
+    EXPECT_FALSE(flags(0));
+
     Array2D<QString> t;
     EXPECT_EQ(t.ubound(1), -1);
     t.redim(1, 2);
