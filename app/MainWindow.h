@@ -243,7 +243,7 @@ public:
     void BuildPlaylists();
     bool PaintRowBack(QPainter& g, int row);
     void AddToiTunesLibrary();
-    void OpenMovie();
+    void OpenMovie(const FolderItem& f);
     void ForceManualMode();
     void ReadPlayCounts();
     bool SelectAllVisible(bool isAdd);

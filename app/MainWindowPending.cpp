@@ -3,8 +3,12 @@
 // the stand-in here in the same commit.
 #include "app/MainWindow.h"
 
+#include "app/JobLaunch.h"
+#include "app/Module1.h"
 #include "framework/MemoryBlock.h"
+#include "framework/Thread.h"
 #include "framework/Timer.h"
+#include "platform/SpecialFolders.h"
 
 // Sort comparison: false lets the list compare the cell texts.
 bool MainWindow::ListBox1d_CompareRows(int, int, int, int&) {
@@ -75,15 +79,6 @@ bool MainWindow::ListBox1_CompareRows(int, int, int, int&) {
 // List engine: not built yet.
 void MainWindow::ListTimer_Action() {}
 
-// Version download events: not built yet.
-void MainWindow::TCPSocket1_Error(int) {}
-// Version download events: not built yet.
-void MainWindow::TCPSocket1_Connected() {}
-// Version download events: not built yet.
-void MainWindow::TCPSocket1_DownloadComplete(const QString&, int,
-                                             const QList<std::pair<QByteArray, QByteArray>>&,
-                                             const FolderItem&) {}
-
 // Type-ahead in the album list: none yet; the key goes on to the list.
 bool MainWindow::ListBox3_KeyDown(const QString&) {
     return false;
@@ -95,77 +90,10 @@ bool MainWindow::ListBox3_CellBackgroundPaint(QPainter&, int, int) {
     return false;
 }
 
-// Toolbar faces and actions: not built yet.
-void MainWindow::ToolBarControl_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::RefreshButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::RefreshButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::CopyButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::CopyButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::BackupButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::BackupButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::SettingsButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::SettingsButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::EjectButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::EjectButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::PlayListButton_Action() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::PlayListButton_Open() {}
-
-// Search field: not built yet.
-void MainWindow::SearchField_TextChange() {}
-// Search field: not built yet; the key goes on to the field.
-bool MainWindow::SearchField_KeyDown(const QString&) {
-    return false;
-}
-// The clear box of the search field: not drawn yet.
-void MainWindow::CancelSearchCanvas_Paint(QPainter&) {}
-// The clear box of the search field: not built yet.
-bool MainWindow::CancelSearchCanvas_MouseDown(int, int) {
-    return false;
-}
-// The clear box of the search field: not built yet.
-void MainWindow::CancelSearchCanvas_MouseUp(int, int) {}
-
-// Toolbar faces and actions: not built yet.
-void MainWindow::AddButton_Open() {}
-// Toolbar faces and actions: not built yet.
-void MainWindow::AddButton_Action() {}
-
-// Preview: not built yet.
-void MainWindow::MoviePlayer1_MouseEnter() {}
-// Preview: not built yet.
-void MainWindow::MoviePlayer1_Play() {}
-// Preview: not built yet.
-void MainWindow::OpenMovieButton_Action() {}
-
-// Space key for the preview: not built yet; the key goes on.
-bool MainWindow::Event_KeyDown(const QString&) {
-    return false;
-}
-
 // Album list view: not built yet.
 void MainWindow::BuildAlbumList(int) {}
-// Copy job launch: not built yet.
-void MainWindow::BackupAction() {}
-// Copy job launch: not built yet.
-void MainWindow::CopyAction() {}
 // Counts line: not built yet.
 void MainWindow::CountDisplayedSongs() {}
-// Version check: not built yet. Its end starts the device poll, so this does that at once.
-void MainWindow::CheckVersion() {
-    if (FindiPodTimer) FindiPodTimer->setMode(2);
-}
 // Column width sync: not built yet.
 void MainWindow::KeepColSizeCorrect() {}
 // Playlist reader: not built yet.
@@ -176,10 +104,6 @@ void MainWindow::BuildPlaylists() {}
 bool MainWindow::PaintRowBack(QPainter&, int) {
     return false;
 }
-// Add to iTunes launch: not built yet.
-void MainWindow::AddToiTunesLibrary() {}
-// Choosing the player for videos: not built yet.
-void MainWindow::OpenMovie() {}
 // Device preference check before a read: not built yet.
 void MainWindow::ForceManualMode() {}
 // Play Counts merge: not built yet.
@@ -192,3 +116,33 @@ bool MainWindow::SelectAllVisible(bool) {
 QString MainWindow::ReadiPodName(const MemoryBlock&) {
     return {};
 }
+
+// ---- Stand-ins for the jobs and the drawer the toolbar starts (app/JobLaunch.h)
+
+namespace {
+// Stand-in for the version-text reader: waits for the download to end, drops the file and
+// starts the device poll, as the reader does when it has no new version to announce.
+class VersionThreadStandIn : public Thread {
+protected:
+    void run() override {
+        while (Module1::StillDownloading)
+            Sleep(50);
+        const FolderItem temp = Platform::temporaryFolder();
+        if (!temp.isNil()) temp.child(QStringLiteral("korvessa_version.txt")).remove();
+        if (MainWindow* w = MainWindow::existing()) w->FindiPodTimer->setMode(Timer::ModeMultiple);
+    }
+};
+} // namespace
+
+// The copy job: not built yet; nothing starts.
+void JobLaunch::runNewCopyThread() {}
+// The version-text reader: not built yet; see VersionThreadStandIn.
+void JobLaunch::runVersionThread() { Thread::start<VersionThreadStandIn>(); }
+// The playlist drawer: not built yet; there is none to show, close or select in.
+void JobLaunch::showPlaylistWindow(int, int, int) {}
+// The playlist drawer: not built yet.
+void JobLaunch::closePlaylistWindow() {}
+// The playlist drawer: not built yet; no row is selected.
+int JobLaunch::playlistWindowListIndex() { return -1; }
+// The playlist drawer: not built yet.
+void JobLaunch::setPlaylistWindowListIndex(int) {}
