@@ -1,5 +1,6 @@
 #include "app/EntryPoints.h"
 
+#include "browser/PlaylistWindow.h"
 #include "copy/SongModule.h"
 
 namespace EntryPoints {
@@ -26,8 +27,7 @@ Table defaults() {
     t.registerMobileDeviceCallback = [] { return false; };
     // The device log window is not built yet: the message is dropped.
     t.appendDeviceLog = [](const QString&) {};
-    // The playlist drawer is not built yet: there is none.
-    t.playlistDrawer = []() -> DockedDrawer* { return nullptr; };
+    t.playlistDrawer = []() -> DockedDrawer* { return PlaylistWindow::existing(); };
     return t;
 }
 

@@ -10,42 +10,18 @@
 #include "framework/Timer.h"
 #include "platform/SpecialFolders.h"
 
-// Sort comparison: false lets the list compare the cell texts.
-bool MainWindow::ListBox1d_CompareRows(int, int, int, int&) {
-    return false;
-}
-// Click in a song list: no preview yet.
-bool MainWindow::ListBox1d_CellClick(int, int, int, int) {
-    return false;
-}
 // Row shading: none yet.
 bool MainWindow::ListBox1d_CellBackgroundPaint(QPainter&, int, int) {
     return false;
 }
-// Sort comparison: false lets the list compare the cell texts.
-bool MainWindow::ListBox1c_CompareRows(int, int, int, int&) {
-    return false;
-}
 // Selection change of the search-result list: does nothing.
 void MainWindow::ListBox1c_Change() {}
-// Click in a song list: no preview yet.
-bool MainWindow::ListBox1c_CellClick(int, int, int, int) {
-    return false;
-}
 // Row shading: none yet.
 bool MainWindow::ListBox1c_CellBackgroundPaint(QPainter&, int, int) {
     return false;
 }
-// Sort comparison: false lets the list compare the cell texts.
-bool MainWindow::ListBox1b_CompareRows(int, int, int, int&) {
-    return false;
-}
 // Selection change of the filtered list: does nothing.
 void MainWindow::ListBox1b_Change() {}
-// Click in a song list: no preview yet.
-bool MainWindow::ListBox1b_CellClick(int, int, int, int) {
-    return false;
-}
 // Row shading: none yet.
 bool MainWindow::ListBox1b_CellBackgroundPaint(QPainter&, int, int) {
     return false;
@@ -66,14 +42,6 @@ bool MainWindow::ListBox1_DragRow(int) {
 }
 // Row shading: none yet.
 bool MainWindow::ListBox1_CellBackgroundPaint(QPainter&, int, int) {
-    return false;
-}
-// Click in a song list: no preview yet.
-bool MainWindow::ListBox1_CellClick(int, int, int, int) {
-    return false;
-}
-// Sort comparison: false lets the list compare the cell texts.
-bool MainWindow::ListBox1_CompareRows(int, int, int, int&) {
     return false;
 }
 // List engine: not built yet.
@@ -98,8 +66,6 @@ void MainWindow::CountDisplayedSongs() {}
 void MainWindow::KeepColSizeCorrect() {}
 // Playlist reader: not built yet.
 void MainWindow::ReadPlayLists(const MemoryBlock&) {}
-// Playlist drawer: not built yet.
-void MainWindow::BuildPlaylists() {}
 // Row shading: none yet.
 bool MainWindow::PaintRowBack(QPainter&, int) {
     return false;
@@ -138,11 +104,3 @@ protected:
 void JobLaunch::runNewCopyThread() {}
 // The version-text reader: not built yet; see VersionThreadStandIn.
 void JobLaunch::runVersionThread() { Thread::start<VersionThreadStandIn>(); }
-// The playlist drawer: not built yet; there is none to show, close or select in.
-void JobLaunch::showPlaylistWindow(int, int, int) {}
-// The playlist drawer: not built yet.
-void JobLaunch::closePlaylistWindow() {}
-// The playlist drawer: not built yet; no row is selected.
-int JobLaunch::playlistWindowListIndex() { return -1; }
-// The playlist drawer: not built yet.
-void JobLaunch::setPlaylistWindowListIndex(int) {}

@@ -1,0 +1,275 @@
+// The playlist drawer: its layout, the fill routine of the main window, the selection
+// change, the row shading and the two clone buttons; and the toolbar's calls to open,
+// close and select in it.
+#include "browser/PlaylistWindow.h"
+
+#include "app/JobLaunch.h"
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "copy/SongModule.h"
+#include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
+#include "framework/HandlerGuard.h"
+#include "framework/ListBox.h"
+#include "framework/Text.h"
+#include "framework/Thread.h"
+#include "framework/WindowAccessor.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QFont systemFont(int pointSize) {
+    QFont f;
+    if (pointSize > 0) f.setPointSize(pointSize);
+    return f;
+}
+
+// The shading of every other row, as in the main window's lists.
+const QColor kShade(237, 243, 254);
+
+} // namespace
+
+// ---- The single instance
+
+PlaylistWindow& PlaylistWindow::instance() {
+    return Single<PlaylistWindow>::get();
+}
+
+PlaylistWindow* PlaylistWindow::existing() {
+    return Single<PlaylistWindow>::peek();
+}
+
+PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
+    setObjectName(QStringLiteral("PlaylistWindow"));
+    setWindowTitle(QStringLiteral("Untitled"));
+    // No title bar and no buttons; closable so that the program can close it.
+    setTitleBarWidget(new QWidget(this));
+    setFeatures(QDockWidget::DockWidgetClosable);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setMinimumSize(kMinWidth, kMinHeight);
+    setMaximumSize(kMaxWidth, kMaxHeight);
+
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("PlaylistWindowContent"));
+    content_->setMinimumSize(kMinWidth, kMinHeight);
+    content_->setMaximumSize(kMaxWidth, kMaxHeight);
+    content_->resize(kWidth, kHeight);
+    setWidget(content_);
+
+    StaticText2 = new QLabel(QStringLiteral("Playlists:"), content_);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setFont(systemFont(18));
+
+    CloneAllButton = new QPushButton(QStringLiteral("Clone All"), content_);
+    CloneAllButton->setObjectName(QStringLiteral("CloneAllButton"));
+
+    CloneButton = new QPushButton(QStringLiteral("Clone"), content_);
+    CloneButton->setObjectName(QStringLiteral("CloneButton"));
+    CloneButton->setFont(systemFont(12));
+    CloneButton->setEnabled(false);
+
+    PlaylistBox = new ListBox(content_);
+    PlaylistBox->setObjectName(QStringLiteral("PlaylistBox"));
+    PlaylistBox->setColumnCount(1);
+    PlaylistBox->setHasHeading(false);
+    PlaylistBox->setSelectionType(ListBox::SelectionMultiple);
+    PlaylistBox->setColumnsResizable(false);
+    PlaylistBox->setColumnUserResizable(0, false);
+    PlaylistBox->setScrollBarVertical(Qt::ScrollBarAsNeeded);
+    PlaylistBox->setScrollBarHorizontal(Qt::ScrollBarAsNeeded);
+    PlaylistBox->tableView()->setShowGrid(false);
+    PlaylistBox->setFont(systemFont(12));
+
+    StaticText1 = new QLabel(QStringLiteral("Number of Playlists:"), content_);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setFont(systemFont(12));
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // Failures in these handlers are not theirs to report; they must not reach Qt either.
+    PlaylistBox->Change = [this] {
+        shielded(QStringLiteral("PlaylistBox Change"), [this] { PlaylistBox_Change(); });
+    };
+    PlaylistBox->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return PlaylistBox_CellBackgroundPaint(g, row, column);
+    };
+    connect(CloneButton, &QPushButton::clicked, this, [this] {
+        shielded(QStringLiteral("CloneButton Action"), [this] { CloneButton_Action(); });
+    });
+    connect(CloneAllButton, &QPushButton::clicked, this, [this] {
+        shielded(QStringLiteral("CloneAllButton Action"), [this] { CloneAllButton_Action(); });
+    });
+
+    content_->installEventFilter(this);
+    layoutControls();
+}
+
+PlaylistWindow::~PlaylistWindow() = default;
+
+// ---- Layout
+
+void PlaylistWindow::layoutControls() {
+    const int w = content_->width();
+    const int h = content_->height();
+    // The heading and the buttons stay at the top left; the list keeps its distances to all
+    // four edges (20, 61, 25, 47 at 212 x 615) and the count text its 15 pixels to the bottom.
+    StaticText2->setGeometry(20, 3, 100, 20);
+    CloneAllButton->setGeometry(20, 30, 80, 20);
+    CloneButton->setGeometry(107, 31, 80, 20);
+    PlaylistBox->setGeometry(20, 61, w - 20 - 25, h - 61 - 47);
+    StaticText1->setGeometry(20, h - 15 - 20, 172, 20);
+}
+
+bool PlaylistWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == content_ && e->type() == QEvent::Resize) layoutControls();
+    return QDockWidget::eventFilter(watched, e);
+}
+
+// ---- Docking
+
+MainWindow* PlaylistWindow::host() const {
+    return qobject_cast<MainWindow*>(parentWidget());
+}
+
+MainWindow& PlaylistWindow::mainWindow() const {
+    if (MainWindow* w = host()) return *w;
+    if (MainWindow* w = MainWindow::existing()) return *w;
+    throw NilObjectException();
+}
+
+void PlaylistWindow::showWithin(MainWindow& window, int side) {
+    const Qt::DockWidgetArea area = side == 3 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    const bool fresh = host() != &window;
+    if (fresh || window.dockWidgetArea(this) != area) window.addDockWidget(area, this);
+    setVisible(true);
+    if (fresh) window.resizeDocks({this}, {kWidth}, Qt::Horizontal);
+}
+
+int PlaylistWindow::Width() const {
+    return width();
+}
+
+void PlaylistWindow::setWidth(int v) {
+    v = std::clamp(v, kMinWidth, kMaxWidth);
+    if (MainWindow* w = host())
+        w->resizeDocks({this}, {v}, Qt::Horizontal);
+    else
+        resize(v, height());
+}
+
+// ---- Filling
+
+void MainWindow::BuildPlaylists() {
+    guarded(QStringLiteral("Build PlayLists"), [this] {
+        PlaylistWindow& drawer = PlaylistWindow::instance();
+        drawer.showWithin(*this, Module1::PlayListSide);
+        Module1::playlistWindowIsOpen = true;
+        ListBox& box = *drawer.PlaylistBox;
+        box.deleteAllRows();
+        drawer.StaticText1->setText(QStringLiteral("Number of Playlists: ") +
+                                    Str(Module1::numOfLists - 1));
+        box.deleteAllRows();
+        box.addRow(QStringLiteral("Browse (All Songs)"));
+        // The playlist reader may still be at work: the bound is read on every pass.
+        for (int i = 0; i <= Module1::numOfLists - 2; ++i) {
+            box.addRow(Module1::aPlaylists(0, i));
+            yieldPoint();
+        }
+        // Runs PlaylistBox_Change, which empties and enables the search field.
+        box.setListIndex(0);
+    });
+}
+
+// ---- Events
+
+void PlaylistWindow::PlaylistBox_Change() {
+    MainWindow& w = mainWindow();
+    // No row selected at all counts as a playlist choice too.
+    if (PlaylistBox->listIndex() != 0) {
+        Module1::playListChanged = true;
+        // By the position of each entry within its own playlist.
+        w.ListBox1d->pressHeader(0);
+    } else {
+        // "Browse (All Songs)" together with playlists leaves it alone selected.
+        for (int i = 1; i < PlaylistBox->listCount(); ++i) {
+            PlaylistBox->setSelected(i, false);
+            yieldPoint();
+        }
+    }
+    // The search field's own change handling then asks for the playlist view or the artist
+    // and album view; the library comparison leaves the field disabled.
+    w.SearchField->setText(QString());
+    w.SearchField->setEnabled(true);
+}
+
+bool PlaylistWindow::PlaylistBox_CellBackgroundPaint(QPainter& g, int row, int) {
+    if (!Module1::DisableRowShading && row % 2 == 0) {
+        // The painter is clipped to the cell.
+        g.fillRect(QRect(0, 0, PlaylistBox->width(), PlaylistBox->rowHeight() + 1), kShade);
+    }
+    return false;
+}
+
+void PlaylistWindow::CloneButton_Action() {
+    if (!SongModule::findiTunesMusicFolder()) {
+        MsgBox(QStringLiteral("iTunes Music folder not found"));
+        return;
+    }
+    startCloneJob()();
+}
+
+void PlaylistWindow::CloneAllButton_Action() {
+    if (!SongModule::findiTunesMusicFolder()) {
+        MsgBox(QStringLiteral("iTunes Music folder not found"));
+        return;
+    }
+    PlaylistBox->setSelected(0, false);
+    for (int i = 1; i <= PlaylistBox->listCount() - 1; ++i) {
+        PlaylistBox->setSelected(i, true);
+        yieldPoint();
+    }
+    // The new selection shows before the job takes its time.
+    repaint();
+    if (MainWindow* w = host()) w->repaint();
+    startCloneJob()();
+}
+
+std::function<void()>& PlaylistWindow::startCloneJob() {
+    static std::function<void()> start = runCloneMultiThread;
+    return start;
+}
+
+// ---- The toolbar's calls (app/JobLaunch.h)
+
+void JobLaunch::showPlaylistWindow(int top, int height, int side) {
+    PlaylistWindow& drawer = PlaylistWindow::instance();
+    drawer.setTop(top);
+    drawer.setHeight(height);
+    drawer.showWithin(MainWindow::instance(), side);
+}
+
+void JobLaunch::closePlaylistWindow() {
+    if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->close();
+}
+
+int JobLaunch::playlistWindowListIndex() {
+    // No drawer has no selected row.
+    PlaylistWindow* drawer = PlaylistWindow::existing();
+    return drawer ? drawer->PlaylistBox->listIndex() : -1;
+}
+
+void JobLaunch::setPlaylistWindowListIndex(int row) {
+    if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->PlaylistBox->setListIndex(row);
+}
+
+// ---- Stand-in for the clone job
+
+// Stand-in: the iTunes integration's clone job (CloneMultiThread) is not built yet, so
+// nothing starts. Its developer defines runCloneMultiThread() with the job and deletes this.
+void runCloneMultiThread() {}
