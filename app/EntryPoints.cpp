@@ -1,6 +1,7 @@
 #include "app/EntryPoints.h"
 
 #include "browser/PlaylistWindow.h"
+#include "copy/Export.h"
 #include "copy/SongModule.h"
 
 namespace EntryPoints {
@@ -21,8 +22,7 @@ Table defaults() {
     // The library comparison is not built yet: nothing starts.
     t.startLibraryComparison = [] {};
     t.findiTunesXML = [] { return SongModule::findiTunesXML(); };
-    // The export is not built yet: nothing is written.
-    t.exportCurrentList = [] {};
+    t.exportCurrentList = [] { SongModule::ExportCurrentList(); };
     // Device notifications are not built yet: the subscription is refused.
     t.registerMobileDeviceCallback = [] { return false; };
     // The device log window is not built yet: the message is dropped.

@@ -100,7 +100,7 @@ protected:
 };
 } // namespace
 
-// The copy job: not built yet; nothing starts.
-void JobLaunch::runNewCopyThread() {}
 // The version-text reader: not built yet; see VersionThreadStandIn.
-void JobLaunch::runVersionThread() { Thread::start<VersionThreadStandIn>(); }
+void JobLaunch::runVersionThread() {
+    Thread::start<VersionThreadStandIn>();
+}

@@ -110,3 +110,16 @@ void iPhoneShell::GetOTGPlaylistInfo() {
         timeToDisconnect = true;
     }
 }
+
+void iPhoneShell::getSong(const QString& devicePath, const FolderItem& destination, int size) {
+    if (!(isConnectediPhone && isRegisterediPhone) || !IsRunning()) return;
+    // One command per line: a line break in a path would make a command of its own.
+    auto hasLineBreak = [](const QString& s) {
+        return s.contains(QChar('\n')) || s.contains(QChar('\r'));
+    };
+    if (destination.isNil() || hasLineBreak(devicePath) || hasLineBreak(destination.path()))
+        return;
+    WriteLine(QStringLiteral("gfr ") + devicePath + kSeparator + destination.path() + kSeparator +
+              QString::number(size));
+    waitingForSong = true;
+}

@@ -32,12 +32,23 @@ public:
     bool connectInProgress = false;
     bool oldDBRequested = false;
 
+    // Song copies asked of the helper. The answer to a request clears waitingForSong and sets
+    // lastCopyError (0 success, 1 failure); a new request does not reset it.
+    bool waitingForSong = false;
+    int lastCopyError = 0;
+    // "iPhone" or "iPod touch", from the helper's model reply.
+    QString displayNameMD;
+
     bool IsRunning() const;
     void ConnectiPhone();
     void DisconnectiPhone();
     void GetDatabase();
     void GetPlaycounts();
     void GetOTGPlaylistInfo();
+    // Asks the helper to copy the device file `devicePath` ("/"-separated) to `destination`;
+    // sets waitingForSong when the request went out. Nothing is sent unless the helper runs,
+    // is connected and registered, nor for a path that holds a line break.
+    void getSong(const QString& devicePath, const FolderItem& destination, int size);
 
     // Ends the helper process, if one runs.
     void Close();

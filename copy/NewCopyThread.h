@@ -1,0 +1,89 @@
+#pragma once
+#include "copy/CopyList.h"
+#include "framework/FolderItem.h"
+#include "framework/Thread.h"
+
+#include <QString>
+#include <functional>
+
+// The copy job: copies the songs selected in the main window's visible song list off the
+// attached device into a folder the user picks, laid out by the folder structure and named by
+// the file naming pattern, under the free-space and overwrite rules, driving the progress
+// sheet; or, for an Add to iTunes request, hands the collected songs to the add-to-iTunes job.
+// One object per request (JobLaunch::runNewCopyThread makes and runs it); its copy list
+// (CopyList) goes with it.
+//
+// Each song is copied in the mode the device flags give when its turn comes: over the direct
+// path while MobileDevice::connected, else over the helper path while
+// Module1::MobileDeviceFound, else off the mounted iPod Module1::currentiPod.
+//
+// Whatever way the job ends (a failure caught for the whole run included), its end steps
+// run: the progress sheet reset and closed, a helper connection ended, the cancel flag and
+// the Add to iTunes request cleared. Songs that could not be copied are counted and named in
+// one message at the end; a replaced file is only replaced once its new copy is complete.
+class NewCopyThread : public Thread, public CopyList {
+public:
+    NewCopyThread();
+    ~NewCopyThread() override;
+
+    // The whole job (the thread's body).
+    void Event_Run();
+
+    // The add-to-iTunes job over rows 0 .. copyListPointer - 1 of the copy list.
+    void AddToItunesLibraryNew();
+    // iTunes does not answer: the progress sheet closed, the iTunes error shown.
+    void iTunesFrozen();
+
+    // The helper-path waits (copy/MDConnectWait.h), on this job's thread.
+    void CheckMDerror(const FolderItem& target);
+    void MDConnectWait();
+
+    // The staged name of copy-list row `row`, in the song's folder, while it is copied.
+    static QString stagedName(int row) {
+        return QStringLiteral("NeedToRename_") + QString::number(row);
+    }
+    // The device path of a Location text for the helper and direct paths: ":" becomes "/".
+    // "" when a field after the first cannot name an entry (empty, ".", "..", holding "/" or
+    // NUL), when the first is not empty, or when there is no field after the first.
+    static QString devicePath(const QString& location);
+
+protected:
+    void run() override { Event_Run(); }
+
+    bool isSongAlreadyIniTunes(int row);
+    FolderItem CreateiTunesFolders(const FolderItem& folder, int row);
+
+private:
+    enum class Mode { MountediPod, Helper, Direct };
+    static Mode currentMode();
+
+    // Steps up to the copy loop; false when the job stopped before the copy list could be
+    // used (no selection, no device), so that the sheet is left as it is.
+    bool job();
+    void copyLoop(const FolderItem& destination);
+    void copySong(int row, const FolderItem& destination);
+    // The copy of one song into `file` by mode; true for a complete copy. `cancelled` tells a
+    // copy stopped by the cancel flag from a failure.
+    bool copyByMode(Mode mode, int row, const FolderItem& source, const FolderItem& file,
+                    bool& cancelled);
+    void sourceBox(const QString& title, const QString& explanation, int row);
+    void finish(bool resetSheet);
+
+    int failedSongs_ = 0;
+};
+
+// How the job reaches a phone's files: the program's own are the helper shell's getSong and
+// MobileDevice::getFile. Tests replace them to play the device.
+namespace CopyJob {
+struct PhoneTransfers {
+    std::function<void(const QString& devicePath, const FolderItem& destination, int size)>
+        helperRequest;
+    std::function<void(const QString& devicePath, const FolderItem& destination, bool progress)>
+        directGet;
+};
+PhoneTransfers& phoneTransfers();
+void resetPhoneTransfers();
+
+// The message that ends a job in which `count` songs (at least 1) could not be copied.
+QString failedSongsMessage(int count);
+} // namespace CopyJob
