@@ -35,6 +35,11 @@ App::~App() {
 
 void App::Start() {
     (void)FileTypes::any();
+    InstallMenuHandlers();
+    MainWindow::instance();
+}
+
+void App::InstallMenuHandlers() {
     // The menu bar, then the application's own handlers, in this order.
     Menu::instance().menuBar();
     Menu::instance().addHandler(this, QStringLiteral("FilePreferences"),
@@ -43,7 +48,6 @@ void App::Start() {
                                 [this] { return _EditSelectAllnotiniTunes_Action(); });
     Menu::instance().addHandler(this, QStringLiteral("AdvancediPodSettings"),
                                 [this] { return _AdvancediPodSettings_Action(); });
-    MainWindow::instance();
 }
 
 QString App::ShortVersion() {

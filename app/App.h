@@ -22,6 +22,8 @@ public:
     // handlers, then the main window with its start-up sequence. Returns when the start-up
     // sequence has ended.
     void Start();
+    // The menu bar and the three application-level menu handlers (part of Start).
+    void InstallMenuHandlers();
 
     // The application's version texts.
     static QString ShortVersion();

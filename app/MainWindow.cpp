@@ -492,7 +492,11 @@ namespace {
 // Splits the width between the artist and album lists and keeps an open playlist drawer
 // docked: the work both resize events do.
 void resizeSteps(MainWindow& w) {
-    const int listWidth = static_cast<int>(std::lround((w.Width() - 43) / 2.0));
+    // W and H are those of the area the controls live in: the whole window but for the menu
+    // bar and a drawer docked inside it.
+    const int width = w.content()->width();
+    const int height = w.content()->height();
+    const int listWidth = static_cast<int>(std::lround((width - 43) / 2.0));
     w.ListBox2->setWidth(listWidth);
     w.ListBox3->setLeft(w.ListBox2->width() + 20);
     w.ListBox3->setWidth(w.ListBox2->width());
@@ -501,7 +505,7 @@ void resizeSteps(MainWindow& w) {
     if (!drawer) throw NilObjectException();
     drawer->setTop(0);
     drawer->setLeft(0);
-    drawer->setHeight(w.Height() - 60);
+    drawer->setHeight(height - 60);
     if (drawer->Width() < drawer->MinWidth()) drawer->setWidth(drawer->MinWidth());
     if (drawer->MaxWidth() < drawer->Width()) drawer->setWidth(drawer->MaxWidth());
 }

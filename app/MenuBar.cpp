@@ -71,15 +71,17 @@ Menu::Menu() {
 }
 
 QMenuBar* Menu::menuBar() {
-    if (!bar_) {
-        auto* bar = new QMenuBar;
-        Untitled1(bar);
-        Untitled2(bar);
-        Untitled3(bar);
-        bar_ = bar;
-        updateEnabling();
-    }
-    return bar_;
+    std::erase_if(bars_, [](const QPointer<QMenuBar>& b) { return b.isNull(); });
+    // The bar made last, while no window holds it yet; else a new one (each window holds a
+    // bar of its own, which goes with it).
+    if (!bars_.empty() && !bars_.back()->parent()) return bars_.back();
+    auto* bar = new QMenuBar;
+    Untitled1(bar);
+    Untitled2(bar);
+    Untitled3(bar);
+    bars_.push_back(bar);
+    updateEnabling();
+    return bar;
 }
 
 void Menu::Untitled1(QMenuBar* bar) {
@@ -149,7 +151,6 @@ bool Menu::run(const QString& name) {
 }
 
 void Menu::updateEnabling() {
-    if (!bar_) return;
     QWidget* focus = QApplication::focusWidget();
     auto* line = qobject_cast<QLineEdit*>(focus);
     auto* text = qobject_cast<QTextEdit*>(focus);
@@ -168,20 +169,23 @@ void Menu::updateEnabling() {
         canUndo = plain->document()->isUndoAvailable();
     }
     const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
-    for (const Item& it : table()) {
-        QAction* a = bar_->findChild<QAction*>(QString::fromLatin1(it.name));
-        if (!a) continue;
-        const QString name = QString::fromLatin1(it.name);
-        if (it.autoEnable)
-            a->setEnabled(true);
-        else if (name == QLatin1String("EditUndo"))
-            a->setEnabled(editable && canUndo);
-        else if (name == QLatin1String("EditCut") || name == QLatin1String("EditClear"))
-            a->setEnabled(editable && hasSelection);
-        else if (name == QLatin1String("EditCopy"))
-            a->setEnabled((line || text || plain) && hasSelection);
-        else if (name == QLatin1String("EditPaste"))
-            a->setEnabled(editable && clipboardText);
+    for (const QPointer<QMenuBar>& bar : bars_) {
+        if (!bar) continue;
+        for (const Item& it : table()) {
+            QAction* a = bar->findChild<QAction*>(QString::fromLatin1(it.name));
+            if (!a) continue;
+            const QString name = QString::fromLatin1(it.name);
+            if (it.autoEnable)
+                a->setEnabled(true);
+            else if (name == QLatin1String("EditUndo"))
+                a->setEnabled(editable && canUndo);
+            else if (name == QLatin1String("EditCut") || name == QLatin1String("EditClear"))
+                a->setEnabled(editable && hasSelection);
+            else if (name == QLatin1String("EditCopy"))
+                a->setEnabled((line || text || plain) && hasSelection);
+            else if (name == QLatin1String("EditPaste"))
+                a->setEnabled(editable && clipboardText);
+        }
     }
 }
 

@@ -30,8 +30,8 @@ public:
     // The single instance, made on first use.
     static Menu& instance();
 
-    // The menu bar for a window: built on first use (through Untitled1, Untitled2 and
-    // Untitled3) and again after the window that held it was destroyed.
+    // The menu bar for a window, built through Untitled1, Untitled2 and Untitled3. A bar that
+    // no window has taken yet is given out again; each window gets a bar of its own.
     QMenuBar* menuBar();
 
     // Binds the command `name` to `handler`, for as long as `owner` lives.
@@ -59,5 +59,5 @@ private:
         std::function<bool()> handler;
     };
     std::vector<Binding> bindings_;
-    QPointer<QMenuBar> bar_;
+    std::vector<QPointer<QMenuBar>> bars_;
 };

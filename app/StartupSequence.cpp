@@ -16,6 +16,7 @@
 #include "mobiledevice/iPhoneShell.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
+#include "settings/StartupOptions.h"
 
 namespace StartupSequence {
 namespace {
@@ -146,29 +147,8 @@ void MainWindow::Event_Open() {
 
         // 19-22. Option defaults; the prefs file may replace each of them.
         step("option defaults");
-        Module1::AutoCheckVersion = true;
         Module1::needToBuildList = true;
-        Module1::CopyDestFolderType = 2;
-        Module1::IsComposerFiltered = false;
-        Module1::changeCharsForPC = true;
-        Module1::RenameSongsWhenCopied = 2;
-        Module1::QuicktimeLocation = Platform::applicationsFolder();
-        try {
-            Module1::QuicktimeLocation =
-                Module1::QuicktimeLocation.child(QStringLiteral("QuickTime Player.app"));
-        } catch (const NilObjectException&) {
-            Module1::QuicktimeLocation = FolderItem();
-        }
-        SongModule::iTunesXMLLocation = Platform::musicFolder();
-        try {
-            SongModule::iTunesXMLLocation =
-                SongModule::iTunesXMLLocation.child(QStringLiteral("iTunes"))
-                    .child(QStringLiteral("iTunes Music Library.xml"));
-        } catch (const NilObjectException&) {
-            SongModule::iTunesXMLLocation = FolderItem();
-        }
-        Module1::preserveRatings = true;
-        Module1::OverwriteTags = true;
+        StartupOptions::setStartupValues();
 
         // 23. The prefs file, or the legacy one when it is missing.
         step("ReadPrefs");
