@@ -18,6 +18,9 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace DeviceRoad {
 
 MainWindow& mainWindow() {
@@ -27,7 +30,15 @@ MainWindow& mainWindow() {
 QByteArray readWhole(const FolderItem& file) {
     QFile f(file.path()); // a nil item throws here
     if (!f.open(QIODevice::ReadOnly)) throw NilObjectException();
-    QByteArray data = f.readAll();
+    // One read of the known size; readAll would grow its buffer step by step.
+    const qint64 size = f.size();
+    QByteArray data;
+    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max())) {
+        data.resize(qsizetype(size));
+        const qint64 got = f.read(data.data(), size);
+        data.resize(qsizetype(std::max<qint64>(got, 0)));
+    }
+    if (!f.atEnd()) data += f.readAll(); // a file that grew meanwhile, or a special file
     f.close();
     return data;
 }

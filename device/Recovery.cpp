@@ -75,6 +75,11 @@ QString locationCell(const QString& folderName, const QString& fileName) {
     return QStringLiteral(":iPod_Control:Music:") + folderName + QLatin1Char(':') + fileName;
 }
 
+QString listingStatus(int k, int total) {
+    return QStringLiteral("iPod Recover Activity: Listing #") + QString::number(k) +
+           QStringLiteral(" of ") + QString::number(total);
+}
+
 } // namespace Recovery
 
 RecoverThread::RecoverThread() {
@@ -159,9 +164,7 @@ void RecoverThread::listing(int& k) {
                     if (Module1::CancelList) break;
                     ++k;
                     ProgressWindow& sheet = ProgressWindow::instance();
-                    sheet.CopyStatic->setText(QStringLiteral("iPod Recover Activity: Listing #") +
-                                              QString::number(k) + QStringLiteral(" of ") +
-                                              QString::number(totalSongs));
+                    sheet.CopyStatic->setText(Recovery::listingStatus(k, totalSongs));
                     sheet.ProgressBar1->setValue(k);
 
                     ListBox& list = need(DeviceRoad::mainWindow().ListBox1);

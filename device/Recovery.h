@@ -26,6 +26,9 @@ std::vector<FolderItem> songFolders(const FolderItem& music);
 // form SongModule::convertiPodPath follows from the volume's root.
 QString locationCell(const QString& folderName, const QString& fileName);
 
+// The status line while file k of total is listed.
+QString listingStatus(int k, int total);
+
 } // namespace Recovery
 
 // The listing job: one run per object (the Recover Songs sheet makes a new one for each OK).
