@@ -1,8 +1,10 @@
 #include "app/EntryPoints.h"
 
+#include "app/MainWindow.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/Export.h"
 #include "copy/SongModule.h"
+#include "device/Recovery.h"
 
 namespace EntryPoints {
 
@@ -17,8 +19,7 @@ Table defaults() {
     t.showSettingsWindow = [](bool) {};
     // The Advanced iPod Settings window is not built yet: nothing is shown.
     t.showAdvancediPodSettings = [] {};
-    // The Recover Songs sheet is not built yet: nothing is shown.
-    t.showRecoverWindow = [] {};
+    t.showRecoverWindow = [] { RecoverWindow::instance().ShowWithin(&MainWindow::instance()); };
     // The library comparison is not built yet: nothing starts.
     t.startLibraryComparison = [] {};
     t.findiTunesXML = [] { return SongModule::findiTunesXML(); };

@@ -1,5 +1,6 @@
 #include "device/DeviceSearch.h"
 
+#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
@@ -14,7 +15,6 @@
 #include "mobiledevice/iPhoneShell.h"
 #include "platform/Volumes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 
@@ -44,12 +44,7 @@ QByteArray readWhole(const FolderItem& file) {
 }
 
 void closePlaylistDrawer() {
-    const QString name = QStringLiteral("PlaylistWindow");
-    QList<QWidget*> candidates = QApplication::topLevelWidgets();
-    if (MainWindow* w = MainWindow::existing())
-        candidates += w->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly);
-    for (QWidget* drawer : candidates)
-        if (drawer->objectName() == name && drawer->isVisible()) drawer->close();
+    JobLaunch::table().closePlaylistDrawer();
 }
 
 } // namespace DeviceRoad

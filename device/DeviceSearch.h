@@ -68,7 +68,7 @@ MainWindow& mainWindow();
 // cannot be opened.
 QByteArray readWhole(const FolderItem& file);
 
-// Closes the playlist drawer (the window named "PlaylistWindow") when it is open.
+// Closes the playlist drawer when it is open.
 void closePlaylistDrawer();
 
 } // namespace DeviceRoad

@@ -139,16 +139,15 @@ TEST_F(EjectTest, UnmountByNameIgnoresCase) {
 
 TEST_F(EjectTest, RefreshForgetsAndThePollFindsTheIPodAgain) {
     attach();
-    QWidget drawer;
-    drawer.setObjectName(QStringLiteral("PlaylistWindow"));
-    drawer.show();
+    int drawerCloses = 0;
+    JobLaunch::table().closePlaylistDrawer = [&drawerCloses] { ++drawerCloses; };
     Module1::playlistWindowIsOpen = true;
     w->OpenMovieButton->setVisible(true);
 
     w->EraseInterface();
 
     expectForgotten();
-    EXPECT_FALSE(drawer.isVisible());
+    EXPECT_EQ(drawerCloses, 1);
     EXPECT_FALSE(Module1::playlistWindowIsOpen);
 
     const bool found = Scheduler::instance().runUntil(

@@ -222,15 +222,14 @@ TEST_F(SongTableLoadTest, SecondLoadReplacesEverythingAndClosesTheDrawer) {
     addIPod(QStringLiteral("IPOD"), {{"iTunesDB", smallDatabase(4, "Pod")}});
     Module1::FindiPod();
     SongModule::isAlreadyIniTunes(2) = true;
-    QWidget drawer;
-    drawer.setObjectName(QStringLiteral("PlaylistWindow"));
-    drawer.show();
+    int drawerCloses = 0;
+    JobLaunch::table().closePlaylistDrawer = [&drawerCloses] { ++drawerCloses; };
     Module1::playlistWindowIsOpen = true;
 
     w->ListAction(); // reading the current device again
 
     EXPECT_FALSE(SongModule::isAlreadyIniTunes(2));
-    EXPECT_FALSE(drawer.isVisible());
+    EXPECT_EQ(drawerCloses, 1);
     EXPECT_FALSE(Module1::playlistWindowIsOpen);
     EXPECT_EQ(w->ListBox2->listCount(), 5); // not doubled
 }
