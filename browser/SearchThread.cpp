@@ -1,0 +1,113 @@
+#include "browser/SearchThread.h"
+
+#include "app/Controls.h"
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "browser/PlaylistWindow.h"
+#include "browser/SongLists.h"
+#include "framework/ListBox.h"
+#include "framework/Text.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+
+using SongLists::need;
+
+namespace {
+
+// The searched columns, in the order they are tried: Song, Artist, Album, Genre, Type,
+// Composer, Comments. Location and the number columns are not searched.
+constexpr int kSearchedColumns[] = {1, 2, 3, 4, 5, 7, 8};
+
+// The end of every search, however it ends (a stop request, a failure, the thread killed):
+// the Clone button of a playlist search goes off, the wheel stops, and the flags go down
+// last, with no yield point in between, so that a stop request never outlives its search
+// and later searches can start.
+struct SearchEnd {
+    QPointer<QWidget> wheel;
+    bool playlistSource = false;
+    ~SearchEnd() {
+        if (playlistSource && Module1::playlistWindowIsOpen)
+            if (PlaylistWindow* drawer = PlaylistWindow::existing())
+                if (drawer->CloneButton) drawer->CloneButton->setEnabled(false);
+        if (wheel) wheel->setVisible(false);
+        Module1::SearchThreadIsRunning = false;
+        Module1::KillSearchNow = false;
+    }
+};
+
+// Rows of the source: the song table (rows 1 on) or a song list (rows 0 on). Bounds are read
+// afresh at every call, since the list engine may refill a list while the search yields.
+struct Source {
+    ListBox* list = nullptr; // nullptr: the song table
+    int first() const { return list ? 0 : 1; }
+    int last() const { return list ? list->listCount() - 1 : Module1::aSongs.ubound(1); }
+    QString cell(int row, int column) const {
+        return list ? list->cell(row, column) : Module1::aSongs(row, column);
+    }
+};
+
+} // namespace
+
+void SearchThread::Event_Run() {
+    SearchEnd end;
+    MainWindow& w = need(MainWindow::existing());
+    ListBox& results = need(w.ListBox1c);
+    QLineEdit& field = need(w.SearchField);
+
+    end.wheel = &need(w.SearchProgressWheel);
+    end.wheel->setVisible(true);
+    results.deleteAllRows();
+    need(w.ListBox1).setVisible(false);
+    need(w.ListBox1b).setVisible(false);
+    need(w.ListBox1d).setVisible(false);
+    results.setVisible(true);
+
+    Source source;
+    ListBox* placeLike = nullptr;
+    if (Module1::playlistWindowIsOpen &&
+        need(SongLists::openDrawer().PlaylistBox).listIndex() > 0) {
+        end.playlistSource = true;
+        source.list = &need(w.ListBox1d);
+        // The playlist view also covers the artist and album lists' area.
+        placeLike = source.list;
+    } else {
+        if (!Module1::mainListboxWasVisible) source.list = &need(w.ListBox1b);
+        placeLike = &need(w.ListBox1);
+    }
+    if (results.top() != placeLike->top()) {
+        results.setTop(placeLike->top());
+        results.setHeight(placeLike->height());
+    }
+
+    for (int row = source.first(); row <= source.last() && !Module1::KillSearchNow; ++row) {
+        for (int column : kSearchedColumns) {
+            if (Module1::KillSearchNow) break;
+            // The row went while the search gave way: nothing left to test in it.
+            if (row > source.last()) break;
+            const QString text = field.text();
+            const bool hit = !text.isEmpty() && textIndexOf(source.cell(row, column), text) >= 0;
+            yieldPoint();
+            if (!hit) continue;
+            // A matching row is copied whole, even when a stop is asked for meanwhile; a row
+            // that goes while it is copied is not listed.
+            const int columns = results.columnCount();
+            QStringList cells;
+            cells.reserve(columns);
+            bool whole = true;
+            for (int c = 0; c < columns; ++c) {
+                if (row > source.last()) {
+                    whole = false;
+                    break;
+                }
+                cells.append(source.cell(row, c));
+                yieldPoint();
+            }
+            if (whole) results.addRow(cells);
+            break;
+        }
+        yieldPoint();
+    }
+}
