@@ -132,7 +132,7 @@ void MainWindow::Event_Open() {
         for (int i = 0; i <= n; ++i)
             Module1::columnIsSizeable.append(false);
         for (int i = 0; i <= n - 2; ++i) {
-            Module1::columnIsSizeable.raw()[static_cast<std::size_t>(i)] = true;
+            Module1::columnIsSizeable[i] = true;
             for (ListBox* list : {ListBox1, ListBox1b, ListBox1c, ListBox1d})
                 list->setColumnUserResizable(i, true);
         }

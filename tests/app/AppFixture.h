@@ -1,0 +1,127 @@
+#pragma once
+// A controlled world for the application shell's tests: special folders and the folder of
+// the program in a temporary folder, a fake process runner and launcher, scripted dialogs,
+// the other parts' windows and jobs replaced by recorders, and the quit request recorded.
+#include "app/App.h"
+#include "app/EntryPoints.h"
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "app/StartupSequence.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "platform/SpecialFolders.h"
+#include "platform/SystemInfo.h"
+#include "settings/StartupOptions.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeProcessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        // A fresh world each time, also when a test starts over within itself.
+        for (const QString& entry :
+             QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries))
+            QDir(tmp.path() + "/" + entry).removeRecursively();
+        log.clear();
+        steps.clear();
+        deviceLog.clear();
+        quits.clear();
+        libraryFound = true;
+        registerResult = true;
+        dialogs.clear();
+        runner.clearCalls();
+        launcher.opens.clear();
+        Platform::Testing::redirectSpecialFolders(tmp.path());
+        QDir(tmp.path()).mkpath(QStringLiteral("Program"));
+        StartupOptions::setApplicationFolderForTesting(programFolder());
+        Platform::setSystemVersion(0x1068);
+        Platform::resetFunctionAvailability();
+
+        // The globals as a fresh process has them.
+        Module1::useShellInterface = false;
+        Module1::EnableiPhoneSupport = false;
+        Module1::createLogFiles = false;
+        Module1::MobileDeviceFound = false;
+        Module1::needToBuildList = false;
+        Module1::playlistWindowIsOpen = false;
+        Module1::columnIsSizeable.clear();
+        MobileDevice::displayiPhoneBuffer = true;
+        MobileDevice::connected = false;
+
+        EntryPoints::reset();
+        EntryPoints::Table& t = EntryPoints::table();
+        t.showReadMeModal = [this] { log << "read-me"; };
+        t.showInstructionsSheet = [this] { log << "instructions sheet"; };
+        t.showAboutBox = [this] { log << "about box"; };
+        t.showSettingsWindow = [this](bool modal) {
+            log << (modal ? "settings modal" : "settings");
+        };
+        t.showAdvancediPodSettings = [this] { log << "advanced settings"; };
+        t.showRecoverWindow = [this] { log << "recover sheet"; };
+        t.startLibraryComparison = [this] { log << "library comparison"; };
+        t.findiTunesXML = [this] {
+            log << "findiTunesXML";
+            return libraryFound;
+        };
+        t.exportCurrentList = [this] { log << "export"; };
+        t.registerMobileDeviceCallback = [this] {
+            log << "Register_Callback";
+            return registerResult;
+        };
+        t.appendDeviceLog = [this](const QString& m) { deviceLog << m; };
+
+        StartupSequence::setStepObserver([this](const QString& s) { steps << s; });
+        App::resetQuitRequest();
+        App::setQuitHandler([this](int code) { quits << code; });
+    }
+
+    void TearDown() override {
+        delete MainWindow::existing();
+        StartupSequence::setStepObserver(nullptr);
+        App::setQuitHandler(nullptr);
+        App::resetQuitRequest();
+        EntryPoints::reset();
+        StartupOptions::setApplicationFolderForTesting(FolderItem());
+        Platform::resetSystemVersion();
+        Platform::resetFunctionAvailability();
+        Platform::Testing::resetSpecialFolders();
+        Module1::playlistWindowIsOpen = false;
+    }
+
+    FolderItem programFolder() const { return FolderItem(tmp.path() + "/Program"); }
+    void putFlagFile(const QString& name) const {
+        QFile f(programFolder().child(name).path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FolderItem prefsFile() const {
+        return Platform::preferencesFolder().child(QStringLiteral("Korvessa v4 Prefs"));
+    }
+    // An application prefs file as the program writes it, from the option values now set.
+    void writePrefsFile() {
+        MainWindow w;
+        w.WritePrefs();
+        ASSERT_TRUE(prefsFile().exists());
+    }
+    void internetAnswers() { runner.answer("ping", 0, "1 packets transmitted, 1 received"); }
+
+    // Runs the start-up: the main window's single instance, created here.
+    MainWindow& start() { return MainWindow::instance(); }
+
+    QTemporaryDir tmp;
+    FakeProcessRunner runner;
+    FakeLauncher launcher;
+    ScopedFakeDialogs dialogs;
+    QStringList log;
+    QStringList steps;
+    QStringList deviceLog;
+    QList<int> quits;
+    bool libraryFound = true;
+    bool registerResult = true;
+};
