@@ -113,6 +113,10 @@ void RecoverThread::listing(int& k) {
     songs.deleteAllRows();
     need(w.ListBox2).deleteAllRows();
     need(w.ListBox3).deleteAllRows();
+    // Emptying the artist and album lists raises their change handlers, which ask the list
+    // engine for the artist and album view; that view would hide the rows listed here.
+    Module1::artistChanged = false;
+    Module1::albumChanged = false;
     if (Module1::playlistWindowIsOpen) {
         DeviceRoad::closePlaylistDrawer();
         Module1::playlistWindowIsOpen = false;
@@ -296,7 +300,8 @@ bool RecoverWindow::exists() {
 }
 
 void RecoverWindow::ShowWithin(QWidget* parent) {
-    if (parent && parentWidget() != parent) setParent(parent, windowFlags() | Qt::Sheet);
+    // A window of its own that stays with the main window and keeps it from input.
+    if (parent && parentWidget() != parent) setParent(parent, Qt::Dialog);
     if (parent) {
         setWindowModality(Qt::WindowModal);
         const QRect pg = parent->geometry();

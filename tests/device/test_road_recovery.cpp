@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -153,6 +154,30 @@ TEST_F(RecoveryTest, StatusLineCountsFilesAgainstTheTotal) {
     ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
     EXPECT_EQ(thread->totalSongs, 30);
     EXPECT_EQ(w->ListBox1->listCount(), 30);
+}
+
+// After a database read the artist list has its "All" row selected; emptying it must not
+// make the list engine swap the listed rows for the artist and album view.
+TEST_F(RecoveryTest, ListingStaysInViewAfterARead) {
+    SampleIpod::Options o;
+    o.songs = 12;
+    const int v = addSample(QStringLiteral("IPOD"), o);
+    Module1::FindiPod();
+    ASSERT_EQ(status(), QStringLiteral("12 songs loaded"));
+    ASSERT_TRUE(w->ListBox2->selected(0));
+    Module1::artistChanged = Module1::albumChanged = false;
+    ASSERT_EQ(Module1::currentiPod, v);
+    w->ListTimer->setMode(Timer::ModeMultiple);
+
+    list();
+    QElapsedTimer t;
+    t.start();
+    Scheduler::instance().runUntil([&t] { return t.elapsed() > 400; }, 2000);
+
+    EXPECT_EQ(w->ListBox1->listCount(), 12);
+    EXPECT_TRUE(w->ListBox1->visible());
+    EXPECT_FALSE(w->ListBox1b->visible());
+    EXPECT_FALSE(w->ListBox2->visible());
 }
 
 TEST_F(RecoveryTest, NoIPodIsSaidAndNothingListed) {
