@@ -35,11 +35,11 @@ struct Song {
     QString title;
     QString artist;
     QString album;
-    QString composer;
-    QString genre;
-    QString comment;
+    QString composer = {};
+    QString genre = {};
+    QString comment = {};
     uint32_t size = 1048576; // "1.0 MB"
-    std::optional<int32_t> id;
+    std::optional<int32_t> id = std::nullopt;
     QString location = QStringLiteral(":iPod_Control:Music:F00:SONG.mp3");
 };
 
