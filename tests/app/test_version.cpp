@@ -1,0 +1,180 @@
+// The version download against a small HTTP server on 127.0.0.1 run by the test.
+#include "app/VersionDownload.h"
+#include "app/test_toolbar_fixture.h"
+#include "framework/Thread.h"
+#include "platform/SpecialFolders.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <vector>
+
+namespace {
+
+// Answers every request with `answer` (built from the request's path), or never answers
+// when `answer` is empty. Keeps the request lines it saw.
+class TestServer : public QObject {
+public:
+    explicit TestServer(std::function<QByteArray(const QByteArray& path)> answer)
+        : answer_(std::move(answer)) {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                sockets_.push_back(s);
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { serve(s); });
+            }
+        });
+    }
+    quint16 port() const { return server_.serverPort(); }
+    QString url(const char* path = "/korvessa/korvessa_version4.txt") const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(QLatin1String(path));
+    }
+    QList<QByteArray> requests;
+
+private:
+    void serve(QTcpSocket* s) {
+        QByteArray& in = buffers_[s];
+        in += s->readAll();
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const QByteArray line = in.left(in.indexOf("\r\n"));
+        in.remove(0, end + 4);
+        requests << line;
+        const QByteArray answer = answer_(line.split(' ').value(1));
+        if (answer.isEmpty()) return; // accepts, reads and never answers
+        s->write(answer);
+    }
+    QTcpServer server_;
+    std::function<QByteArray(const QByteArray&)> answer_;
+    std::vector<QTcpSocket*> sockets_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+};
+
+QByteArray response(const char* status, const QByteArray& body, const QByteArray& extra = {}) {
+    return QByteArray("HTTP/1.1 ") + status +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra + "\r\n" +
+           body;
+}
+
+const QByteArray kVersionText = "4.1.0\rhttp://www.korvessa.example/download\rFaster copies\r";
+
+class VersionDownloadTest : public ShellWindowTest {
+protected:
+    void SetUp() override {
+        ShellWindowTest::SetUp();
+        VersionDownload::setTimeoutMs(0);
+    }
+    void TearDown() override {
+        VersionDownload::setTimeoutMs(0);
+        ShellWindowTest::TearDown();
+    }
+    FolderItem versionFile() const {
+        return Platform::temporaryFolder().child(QStringLiteral("korvessa_version.txt"));
+    }
+    QByteArray versionFileText() const {
+        QFile f(versionFile().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+    }
+    // Runs one version check of `url` and waits for the download to end.
+    void check(const QString& url) {
+        Module1::downloadSite = url;
+        window->CheckVersion();
+        EXPECT_TRUE(Module1::StillDownloading);
+        EXPECT_EQ(log, QStringList{"version thread"}); // started at once, not after
+        ASSERT_TRUE(
+            Scheduler::instance().runUntil([] { return !Module1::StillDownloading; }, 20000));
+    }
+    void leaveAStaleFile() {
+        QFile f(versionFile().path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0.9\r");
+    }
+};
+
+TEST_F(VersionDownloadTest, AServedFileIsWrittenWhole) {
+    TestServer server([](const QByteArray&) { return response("200 OK", kVersionText); });
+    check(server.url());
+    EXPECT_TRUE(Module1::TCPconnected);
+    EXPECT_EQ(versionFileText(), kVersionText);
+    EXPECT_EQ(server.requests, QList<QByteArray>{"GET /korvessa/korvessa_version4.txt HTTP/1.1"});
+}
+
+TEST_F(VersionDownloadTest, ARedirectToTheFileIsFollowed) {
+    TestServer server([](const QByteArray& path) {
+        return path == "/moved" ? response("200 OK", kVersionText)
+                                : response("301 Moved Permanently", "", "Location: /moved\r\n");
+    });
+    check(server.url());
+    EXPECT_EQ(versionFileText(), kVersionText);
+}
+
+// Every way a download can fail leaves no version file, also none from an earlier run.
+TEST_F(VersionDownloadTest, AFailedDownloadLeavesNoFile) {
+    const QByteArray tooLong(VersionDownload::kMaxBody + 1, 'x');
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> answer;
+    } cases[] = {
+        {"404", [](const QByteArray&) { return response("404 Not Found", "4.0 page\r"); }},
+        {"500", [](const QByteArray&) { return response("500 Server Error", "oops"); }},
+        {"redirect loop",
+         [](const QByteArray&) { return response("302 Found", "", "Location: /again\r\n"); }},
+        {"body over the limit", [&](const QByteArray&) { return response("200 OK", tooLong); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        Module1::TCPconnected = false;
+        leaveAStaleFile();
+        TestServer server(c.answer);
+        check(server.url());
+        EXPECT_FALSE(versionFile().exists());
+        EXPECT_TRUE(Module1::TCPconnected); // the server was reached
+    }
+}
+
+TEST_F(VersionDownloadTest, ARefusedConnectionCountsAsNotConnected) {
+    quint16 port;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    leaveAStaleFile();
+    check(QStringLiteral("http://127.0.0.1:%1/korvessa/korvessa_version4.txt").arg(port));
+    EXPECT_FALSE(Module1::TCPconnected);
+    EXPECT_FALSE(versionFile().exists());
+
+    // After a connection earlier in the run, a failure still counts as connected.
+    Module1::TCPconnected = true;
+    log.clear();
+    check(QStringLiteral("http://127.0.0.1:%1/korvessa/korvessa_version4.txt").arg(port));
+    EXPECT_TRUE(Module1::TCPconnected);
+}
+
+TEST_F(VersionDownloadTest, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut) {
+    VersionDownload::setTimeoutMs(300);
+    TestServer server([](const QByteArray&) { return QByteArray(); });
+    leaveAStaleFile();
+    check(server.url());
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(Module1::TCPconnected);
+    EXPECT_FALSE(versionFile().exists());
+}
+
+TEST_F(VersionDownloadTest, ASecondCheckTakesOverTheDownloadUnderWay) {
+    VersionDownload::setTimeoutMs(5000);
+    TestServer silent([](const QByteArray&) { return QByteArray(); });
+    TestServer served([](const QByteArray&) { return response("200 OK", kVersionText); });
+    Module1::downloadSite = silent.url();
+    window->CheckVersion();
+    ASSERT_TRUE(Scheduler::instance().runUntil([&] { return !silent.requests.isEmpty(); }));
+    Module1::downloadSite = served.url();
+    window->CheckVersion();
+    ASSERT_TRUE(Scheduler::instance().runUntil([] { return !Module1::StillDownloading; }, 20000));
+    EXPECT_EQ(log, (QStringList{"version thread", "version thread"}));
+    EXPECT_EQ(versionFileText(), kVersionText);
+}
+
+} // namespace
