@@ -1,0 +1,135 @@
+// The list engine on a realistic library: a pass that fills the all-songs list, a pass that
+// filters by one artist, and a whole search, over a song table read by the database reader
+// from a generated database. The main window is shown (offscreen), so rows reach the views
+// and the search runs with the window repainting between its slices.
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "device/DatabaseReader.h"
+#include "framework/ListBox.h"
+#include "framework/Thread.h"
+#include "framework/Timer.h"
+#include "framework/WindowAccessor.h"
+#include "support/ITunesDBBuilder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// The song table of n songs and the artist list filled as the song table load fills it.
+// Read again whenever another benchmark of this program changed the table.
+MainWindow& libraryWindow(int n) {
+    static int loadedSongs = -1;
+    static QString firstTitle;
+    ITunesDBBuilder::setSongTableColumns();
+    MainWindow& w = Single<MainWindow>::get();
+    for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
+        t->setMode(Timer::ModeOff);
+    const bool current = loadedSongs == n && Module1::aSongs.ubound(1) == n &&
+                         Module1::aSongs(1, Module1::songCol) == firstTitle;
+    if (!current) {
+        Module1::IsComposerFiltered = false;
+        DatabaseReader::loadSongTable(
+            ITunesDBBuilder::buildITunesDB(ITunesDBBuilder::largeLibrary(n)));
+        loadedSongs = n;
+        firstTitle = Module1::aSongs(1, Module1::songCol);
+        ListBox& artists = *w.ListBox2;
+        artists.deleteAllRows();
+        for (const QString& name : Module1::aArtist)
+            artists.addRow(name);
+        artists.setCell(0, 0,
+                        QStringLiteral("All (") + QString::number(artists.listCount() - 1) +
+                            QStringLiteral(" Artists)"));
+    }
+    Module1::playlistWindowIsOpen = false;
+    Module1::lookingForiPods = false;
+    w.SearchField->clear();
+    w.show();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_ShowAllSongs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MainWindow& w = libraryWindow(n);
+    for (auto _ : state) {
+        // As after a database read: the artist list's row 0 chosen, ListBox1 to be refilled.
+        Module1::needToBuildList = true;
+        w.ListBox2->setListIndex(0);
+        Module1::artistChanged = true;
+        w.ListTimer_Action();
+        state.PauseTiming();
+        if (w.ListBox1->listCount() != n) state.SkipWithError("ListBox1 not filled");
+        QCoreApplication::processEvents(); // the rows reach the view, outside the timing
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = w.ListBox1->listCount();
+}
+BENCHMARK(BM_ShowAllSongs)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+void BM_ArtistFilter(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MainWindow& w = libraryWindow(n);
+    ListBox& artists = *w.ListBox2;
+    const int row = artists.listCount() / 2;
+    for (auto _ : state) {
+        artists.setListIndex(row);
+        Module1::artistChanged = true;
+        w.ListTimer_Action();
+        state.PauseTiming();
+        if (!w.ListBox1b->visible() || w.ListBox1b->listCount() == 0)
+            state.SkipWithError("ListBox1b not filled");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = w.ListBox1b->listCount();
+    state.counters["albums"] = w.ListBox3->listCount() - 1;
+}
+BENCHMARK(BM_ArtistFilter)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// Counts the paints of the results list while a search runs.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_Search(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MainWindow& w = libraryWindow(n);
+    // The all-songs view, so the search walks the song table.
+    Module1::needToBuildList = true;
+    w.ListBox2->setListIndex(0);
+    Module1::artistChanged = true;
+    w.ListTimer_Action();
+    PaintCounter counter;
+    w.ListBox1c->tableView()->viewport()->installEventFilter(&counter);
+    // A title number: about a thousand songs match, every other row is tested in all seven
+    // searched columns.
+    const QString text = QStringLiteral("No. 59");
+    int found = 0;
+    for (auto _ : state) {
+        w.SearchField->setText(text);
+        Module1::timeToSearch = true;
+        w.ListTimer_Action();
+        if (!Module1::SearchThreadIsRunning) state.SkipWithError("no search started");
+        Scheduler::instance().runUntil([] { return !Module1::SearchThreadIsRunning; }, 60000);
+        found = w.ListBox1c->listCount();
+    }
+    w.ListBox1c->tableView()->viewport()->removeEventFilter(&counter);
+    state.counters["found"] = found;
+    state.counters["paints"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Search)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+} // namespace
