@@ -28,7 +28,8 @@ void previewSongRow(MainWindow& w, const ListBox& list, int row, SongPreview::Pl
     if (!Module1::iPodFound) return;
     const FolderItem f =
         SongModule::convertiPodPath(Module1::currentiPod, list.cell(row, Module1::fldCol));
-    if (f.isNil() || !f.exists()) return;
+    // A Location that names a folder (an empty one names the volume itself) has no song file.
+    if (f.isNil() || !f.exists() || f.isDirectory()) return;
 
     const QString title = list.cell(row, Module1::songCol);
     if (isVideoPath(f.path())) {

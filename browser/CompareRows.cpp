@@ -29,6 +29,42 @@ enum class SongRowBy {
     SongIdCellNumFirst,
 };
 
+// Val of a cell. A sort reads two cells per comparison, about a million comparisons for
+// 60,000 rows, so the plain forms the song lists hold ("12", "12.3 MB", "") are read here
+// without Val's copies of the text; anything else goes to Val. Up to 15 digits the value
+// is the digits as an integer divided by an exact power of ten, which rounds exactly as
+// Val's conversion does.
+double cellNumber(const QString& s) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < n && (p[i] == u'+' || p[i] == u'-')) negative = p[i++] == u'-';
+    uint64_t m = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15) return Val(s);
+            m = m * 10 + (c - u'0');
+            if (point) ++decimals;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    // Leading blanks and exponents are Val's.
+    if (digits == 0) return n > 0 && p[0].isSpace() ? Val(s) : 0;
+    if (i < n && (p[i] == u'e' || p[i] == u'E')) return Val(s);
+    const double v = static_cast<double>(m) / kPow10[decimals];
+    return negative ? -v : v;
+}
+
 struct SortPlaces {
     const char* nilObject;
     const char* outOfBounds;
@@ -54,7 +90,7 @@ int songRowOf(const ListBox& list, int row, SongRowBy by) {
     int songRow = -1;
     switch (by) {
     case SongRowBy::NumCell: {
-        const double v = Val(list.cell(row, Module1::numCol));
+        const double v = cellNumber(list.cell(row, Module1::numCol));
         songRow = std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : -1;
         break;
     }
@@ -63,7 +99,7 @@ int songRowOf(const ListBox& list, int row, SongRowBy by) {
         break;
     case SongRowBy::SongIdCellNumFirst: {
         const QString id = list.cell(row, Module1::songIDcol);
-        const double v = Val(list.cell(row, Module1::numCol));
+        const double v = cellNumber(list.cell(row, Module1::numCol));
         const int hint = std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : -1;
         if (!id.isEmpty() && hint >= 1 && hint <= Module1::aSongs.ubound(1) &&
             textEquals(Module1::aSongs(hint, Module1::songIDcol), id)) {
@@ -108,7 +144,7 @@ bool compareSongRows(ListBox& list, SongRowBy by, const SortPlaces& places, int 
     if (column == Module1::numCol || column == Module1::sizCol ||
         column == SongModule::playCountCol) {
         // Val reads the leading number: "12.3 MB" is 12.3, an empty cell 0.
-        result = order(Val(list.cell(row1, column)), Val(list.cell(row2, column)));
+        result = order(cellNumber(list.cell(row1, column)), cellNumber(list.cell(row2, column)));
         return true;
     }
     int kind = -1;
