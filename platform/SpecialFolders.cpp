@@ -118,13 +118,18 @@ FolderItem specialFolder(SpecialFolder which) {
             path = standardLocation(QStandardPaths::DocumentsLocation, QStringLiteral("Documents"));
             break;
         case SpecialFolder::Applications:
-            path = QStringLiteral("/usr/share/applications");
+            // A per-user folder: the program places its own small launchers there (the movie
+            // player), which a shared system folder would not let an ordinary user do.
+            path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            if (path.isEmpty()) path = QDir::homePath() + QStringLiteral("/.local/share");
+            path += QStringLiteral("/Korvessa/Applications");
             break;
         case SpecialFolder::Temporary:
             break;
         }
     }
-    if (which == SpecialFolder::Preferences) QDir().mkpath(path);
+    if (which == SpecialFolder::Preferences || which == SpecialFolder::Applications)
+        QDir().mkpath(path);
     return FolderItem(path);
 }
 

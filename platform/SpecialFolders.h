@@ -10,7 +10,7 @@
 //                 otherwise a fresh one is made with mkdtemp. Created on demand.
 //   Preferences   ~/.config/Korvessa (the XDG config folder), created on demand.
 //   Desktop, Music, Documents   from QStandardPaths; not created (they may not exist).
-//   Applications  a setting; /usr/share/applications unless set.
+//   Applications  a setting; ~/.local/share/Korvessa/Applications (created) unless set.
 // Every folder can be redirected, by setSpecialFolder() or by an environment variable
 // (KORVESSA_TEMP_DIR, KORVESSA_PREFS_DIR, KORVESSA_DESKTOP_DIR, KORVESSA_MUSIC_DIR,
 // KORVESSA_DOCUMENTS_DIR, KORVESSA_APPLICATIONS_DIR); a value set by setSpecialFolder() wins

@@ -121,10 +121,12 @@ TEST(SpecialFoldersTest, DefaultsComeFromTheUsersFolders) {
     ScopedEnvironment appsEnv("KORVESSA_APPLICATIONS_DIR", QByteArray());
     QTemporaryDir home;
     ScopedEnvironment config("XDG_CONFIG_HOME", home.path().toUtf8());
+    ScopedEnvironment data("XDG_DATA_HOME", home.path().toUtf8());
     const FolderItem prefs = preferencesFolder();
     EXPECT_EQ(prefs.path(), home.path() + "/Korvessa");
     EXPECT_TRUE(prefs.isDirectory()); // made when asked for
-    EXPECT_EQ(applicationsFolder().path(), "/usr/share/applications");
+    EXPECT_EQ(applicationsFolder().path(), home.path() + "/Korvessa/Applications");
+    EXPECT_TRUE(applicationsFolder().isDirectory());
     EXPECT_FALSE(musicFolder().isNil());
     EXPECT_FALSE(desktopFolder().isNil());
 }
