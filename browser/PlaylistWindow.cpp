@@ -15,6 +15,7 @@
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
 #include <QLabel>
@@ -52,6 +53,8 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
     // No title bar and no buttons; closable so that the program can close it.
     setTitleBarWidget(new QWidget(this));
     setFeatures(QDockWidget::DockWidgetClosable);
+    // Only the PlayLists button opens and closes it, not the main window's panel menu.
+    toggleViewAction()->setVisible(false);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumSize(kMaxWidth, kMaxHeight);
