@@ -19,6 +19,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace DatabaseReader {
 
 namespace {
@@ -31,11 +35,64 @@ std::function<int()>& volumeSource() {
     return source;
 }
 
+// The tag search. Every byte of a database is looked at about twice, so it compares 16 or
+// 32 starting positions at once where the processor allows.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KORVESSA_AVX2_SEARCH 1
+__attribute__((target("avx2"))) qsizetype findWide(const char* base, qsizetype& i, qsizetype end,
+                                                   const char* tag) {
+    const __m256i t0 = _mm256_set1_epi8(tag[0]), t1 = _mm256_set1_epi8(tag[1]);
+    const __m256i t2 = _mm256_set1_epi8(tag[2]), t3 = _mm256_set1_epi8(tag[3]);
+    for (; i + 35 <= end; i += 32) {
+        const auto* q = reinterpret_cast<const __m256i*>(base + i);
+        const __m256i e0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(q), t0);
+        const __m256i e1 = _mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 1)), t1);
+        const __m256i e2 = _mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 2)), t2);
+        const __m256i e3 = _mm256_cmpeq_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 3)), t3);
+        const unsigned m = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_and_si256(e0, e1), _mm256_and_si256(e2, e3))));
+        if (m) return i + __builtin_ctz(m);
+    }
+    return -1;
+}
+const bool g_wide = __builtin_cpu_supports("avx2");
+#endif
+
 qsizetype find(const char* base, qsizetype from, qsizetype end, const char* tag) {
     if (from < 0) from = 0;
     if (end - from < 4) return -1;
-    const void* hit = memmem(base + from, static_cast<size_t>(end - from), tag, 4);
-    return hit ? static_cast<const char*>(hit) - base : -1;
+    qsizetype i = from;
+#ifdef KORVESSA_AVX2_SEARCH
+    if (g_wide && end - i >= 64) {
+        const qsizetype hit = findWide(base, i, end, tag);
+        if (hit >= 0) return hit;
+    }
+#endif
+#if defined(__SSE2__)
+    const __m128i t0 = _mm_set1_epi8(tag[0]), t1 = _mm_set1_epi8(tag[1]);
+    const __m128i t2 = _mm_set1_epi8(tag[2]), t3 = _mm_set1_epi8(tag[3]);
+    for (; i + 19 <= end; i += 16) {
+        const char* q = base + i;
+        const __m128i e0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), t0);
+        const __m128i e1 =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1)), t1);
+        const __m128i e2 =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2)), t2);
+        const __m128i e3 =
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3)), t3);
+        const int m =
+            _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3)));
+        if (m) return i + __builtin_ctz(unsigned(m));
+    }
+#endif
+    for (; i + 4 <= end; ++i)
+        if (base[i] == tag[0] && base[i + 1] == tag[1] && base[i + 2] == tag[2] &&
+            base[i + 3] == tag[3])
+            return i;
+    return -1;
 }
 
 // Little-endian reads from a fixed-size record buffer.
@@ -100,11 +157,6 @@ public:
             keys_.insert(foldKey(s));
     }
     void add(const QString& name) {
-        yieldPoint();
-        // Songs of one album follow each other: the same name again is already present.
-        if (hasLast_ && name == last_) return;
-        last_ = name;
-        hasLast_ = true;
         QString key = foldKey(name);
         if (keys_.contains(key)) return;
         keys_.insert(std::move(key));
@@ -114,32 +166,39 @@ public:
 private:
     Array<QString>& list_;
     QSet<QString> keys_;
-    QString last_;
-    bool hasLast_ = false;
 };
 
+// The texts of the database's dates. The stored seconds are local wall-clock time, so the
+// day and the time of day split without any time-zone work; each day's and each second's
+// text is made once (at most 49711 days and 86400 seconds).
 struct DateTextCache {
     QLocale locale;
-    QHash<uint32_t, QString> days;
-    QHash<uint32_t, QString> times;
+    std::vector<QString> days;
+    std::vector<QString> times;
+
+    // Forgets the texts when the user's locale changed; called before each pass.
+    void refresh() {
+        const QLocale now;
+        if (now != locale || times.empty()) {
+            locale = now;
+            days.assign(size_t(UINT32_MAX / 86400 + 1), QString());
+            times.assign(86400, QString());
+        }
+    }
 
     QString text(uint32_t v) {
-        const QLocale now;
-        if (now != locale) {
-            locale = now;
-            days.clear();
-            times.clear();
-        }
         const uint32_t day = v / 86400, sec = v % 86400;
-        auto d = days.constFind(day);
-        if (d == days.constEnd())
-            d = days.insert(day,
-                            locale.toString(QDate(1904, 1, 1).addDays(day), QLocale::ShortFormat));
-        auto t = times.constFind(sec);
-        if (t == times.constEnd())
-            t = times.insert(sec,
-                             locale.toString(QTime(0, 0).addSecs(int(sec)), QLocale::ShortFormat));
-        return *d + QStringLiteral("  ") + *t;
+        QString& d = days[day];
+        if (d.isNull()) d = locale.toString(QDate(1904, 1, 1).addDays(day), QLocale::ShortFormat);
+        QString& t = times[sec];
+        if (t.isNull()) t = locale.toString(QTime(0, 0).addSecs(int(sec)), QLocale::ShortFormat);
+        // One allocation for the cell's text.
+        QString out(d.size() + 2 + t.size(), Qt::Uninitialized);
+        QChar* o = out.data();
+        std::copy(d.cbegin(), d.cend(), o);
+        o[d.size()] = o[d.size() + 1] = QLatin1Char(' ');
+        std::copy(t.cbegin(), t.cend(), o + d.size() + 2);
+        return out;
     }
 };
 
@@ -150,18 +209,19 @@ DateTextCache& dateCache() {
 
 // Small-number texts that recur in every row, made once.
 struct NumberTexts {
-    QString rating[256];
     QString track[100];
-    QHash<int32_t, QString> plain; // bit rates, years
+    QString small[4096]; // bit rates, years
+    QHash<int32_t, QString> plain;
     NumberTexts() {
-        for (int i = 0; i < 256; ++i) {
-            rating[i] = Str(i / 20.0);
-            if (rating[i] == QLatin1String("0")) rating[i].clear();
-        }
         for (int i = 0; i < 100; ++i)
             track[i] = Format(i, "00");
     }
     const QString& number(int32_t v) {
+        if (v >= 0 && v < 4096) {
+            QString& text = small[v];
+            if (text.isNull()) text = QString::number(v);
+            return text;
+        }
         auto it = plain.constFind(v);
         if (it == plain.constEnd()) {
             if (plain.size() > 4096) plain.clear();
@@ -171,64 +231,138 @@ struct NumberTexts {
     }
 };
 
+// The Num texts "0", "1", ... are the same in every load: made once and shared.
+const QString& rowNumber(int t) {
+    static std::vector<QString> texts;
+    if (t < 0) throw OutOfBoundsException();
+    while (int(texts.size()) <= t)
+        texts.push_back(QString::number(texts.size()));
+    return texts[size_t(t)];
+}
+
+// Texts by their bytes: an open-addressing table whose keys are kept together in one
+// arena, since comparing against the text's first occurrence far back in the database
+// would miss the cache every time.
+template <class V> class InternTable {
+public:
+    V& find(const char* p, qsizetype n) {
+        // Songs of one album follow each other: most texts are the previous song's.
+        if (last_ >= 0 && same(entries_[size_t(last_)], p, n)) return entries_[size_t(last_)].value;
+        if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+        const uint64_t h = hash(p, n);
+        size_t i = size_t(h) & (slots_.size() - 1);
+        while (slots_[i] >= 0) {
+            const Entry& e = entries_[size_t(slots_[i])];
+            if (e.hash == h && same(e, p, n)) return entries_[size_t(last_ = slots_[i])].value;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = last_ = int(entries_.size());
+        entries_.push_back({size_t(keys_.size()), n, h, V{}});
+        keys_.insert(keys_.end(), p, p + n);
+        entries_.back().value.text = utf16Text(p, n);
+        return entries_.back().value;
+    }
+
+private:
+    struct Entry {
+        size_t key; // offset in keys_
+        qsizetype n;
+        uint64_t hash;
+        V value;
+    };
+    bool same(const Entry& e, const char* p, qsizetype n) const {
+        return e.n == n && (n == 0 || std::memcmp(keys_.data() + e.key, p, size_t(n)) == 0);
+    }
+    static uint64_t hash(const char* p, qsizetype n) {
+        uint64_t h = 1469598103934665603ull ^ uint64_t(n);
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
+        }
+        for (; i < n; ++i)
+            h = (h ^ uint8_t(p[i])) * 1099511628211ull;
+        return h ^ (h >> 32);
+    }
+    void grow() {
+        std::vector<int> fresh(std::max<size_t>(64, slots_.size() * 2), -1);
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            size_t i = size_t(entries_[k].hash) & (fresh.size() - 1);
+            while (fresh[i] >= 0)
+                i = (i + 1) & (fresh.size() - 1);
+            fresh[i] = int(k);
+        }
+        slots_ = std::move(fresh);
+    }
+    std::vector<Entry> entries_;
+    std::vector<int> slots_;
+    std::vector<char> keys_;
+    int last_ = -1;
+};
+
 // One decoding pass: the caches and the lists' indexes.
 class Decoder {
 public:
-    Decoder() : albums_(Module1::aAlbum), artists_(Module1::aArtist) {}
+    Decoder() : albums_(Module1::aAlbum), artists_(Module1::aArtist) { dateCache().refresh(); }
 
     void decodeChunk(int t, const char* c, qsizetype len);
 
 private:
-    // Text of a data object, shared with the previous row's text of the same type when the
-    // bytes are the same (artists, albums, genres and kinds repeat from song to song).
-    QString text(int type, const char* p, qsizetype bytes) {
-        Last* last = nullptr;
-        switch (type) {
-        case 3:
-            last = &lastAlbum_;
-            break;
-        case 4:
-            last = &lastArtist_;
-            break;
-        case 5:
-            last = &lastGenre_;
-            break;
-        case 6:
-            last = &lastKind_;
-            break;
-        case 12:
-            last = &lastComposer_;
-            break;
-        default:
-            break;
-        }
-        if (!last) return utf16Text(p, bytes);
-        if (last->bytes.size() == bytes &&
-            std::memcmp(last->bytes.constData(), p, size_t(bytes)) == 0)
-            return last->text;
-        last->bytes = QByteArray(p, bytes);
-        last->text = utf16Text(p, bytes);
-        return last->text;
+    // A text that repeats from song to song (album, artist, genre, kind, composer) is
+    // decoded once and shared; listed tells whether it went to its list already.
+    struct Interned {
+        QString text;
+        bool listed = false;
+    };
+    Interned& intern(int slot, const char* p, qsizetype bytes) {
+        return interned_[slot].find(p, bytes);
+    }
+    void addOnce(NameIndex& list, Interned& name) {
+        yieldPoint();
+        if (name.listed) return;
+        list.add(name.text);
+        name.listed = true;
+    }
+    const QString& date(int column, uint32_t v) {
+        if (!lastDate_[column].isNull() && lastDateValue_[column] == v) return lastDate_[column];
+        lastDateValue_[column] = v;
+        lastDate_[column] = dateCache().text(v);
+        return lastDate_[column];
     }
 
-    struct Last {
-        QByteArray bytes;
-        QString text;
-    };
-    Last lastAlbum_, lastArtist_, lastGenre_, lastKind_, lastComposer_;
+    InternTable<Interned> interned_[5];
+    QString lastDate_[3];
+    uint32_t lastDateValue_[3] = {};
     NameIndex albums_;
     NameIndex artists_;
-    NumberTexts numbers_;
-    QHash<int32_t, QString> timeTexts_;
     const QString unnamedAlbum_ = QStringLiteral("Unnamed Album");
     const QString unnamedArtist_ = QStringLiteral("Unnamed Artist");
     const QString unnamedComposer_ = QStringLiteral("Unnamed Composer");
 };
 
+NumberTexts& numbers() {
+    static NumberTexts texts;
+    return texts;
+}
+
+// Time texts by whole seconds, made once.
+const QString& cachedTimeText(int32_t milliseconds) {
+    constexpr int kCachedSeconds = 4 * 3600;
+    static std::vector<QString> texts(kCachedSeconds);
+    static QString other;
+    const int32_t seconds = milliseconds / 1000;
+    if (seconds < 0 || seconds >= kCachedSeconds) return other = timeText(milliseconds);
+    QString& text = texts[size_t(seconds)];
+    if (text.isNull()) text = timeText(milliseconds);
+    return text;
+}
+
 void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     using namespace Module1;
     auto& songs = Module1::aSongs;
-    songs(t, numCol) = QString::number(t);
+    songs(t, numCol) = rowNumber(t);
 
     // The track record: the chunk's first 255 bytes at offsets 4 .. 258, zero where the
     // chunk is shorter.
@@ -246,35 +380,38 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     const uint32_t lastPlayed = le32(rec + 88);
     const uint32_t added = le32(rec + 104);
 
+    NumberTexts& numbers_ = numbers();
     songs(t, brateCol) = numbers_.number(bitRate);
     songs(t, sizCol) = sizeText(size);
     songs(t, trackNumCol) = trackNumber >= 0 && trackNumber < 100 ? numbers_.track[trackNumber]
                                                                   : trackText(trackNumber);
-    auto tt = timeTexts_.constFind(length / 1000);
-    if (tt == timeTexts_.constEnd()) tt = timeTexts_.insert(length / 1000, timeText(length));
-    songs(t, timCol) = *tt;
+    songs(t, timCol) = cachedTimeText(length);
     songs(t, songIDcol) = QString::number(trackId);
     SongModule::aSongsTime(t) = length;
     // The per-row size is an Int32; a file of 2 GiB or more is kept at its largest value
     // rather than turning negative (the Size cell shows the true size).
     SongModule::aSongsSize(t) = size > uint32_t(INT_MAX) ? INT_MAX : int(size);
 
-    songs(t, ratingsCol) = numbers_.rating[rating];
-    if (year != 0) songs(t, yearCol) = numbers_.number(year);
-    if (playCount != 0) songs(t, SongModule::playCountCol) = QString::number(playCount);
+    songs(t, ratingsCol) = ratingText(rating);
+    // Every cell of the row is written, the empty ones too: the row may still hold an
+    // earlier load's texts.
+    songs(t, yearCol) = year != 0 ? numbers_.number(year) : QString();
+    songs(t, SongModule::playCountCol) = playCount != 0 ? numbers_.number(playCount) : QString();
 
     auto& dates = SongModule::aSongDateAML;
-    DateTextCache& dc = dateCache();
     dates(t, 0) = Date::fromTotalSeconds(added);
-    songs(t, SongModule::addedCol) = dc.text(added);
+    songs(t, SongModule::addedCol) = date(0, added);
     dates(t, 1) = Date::fromTotalSeconds(modified);
-    songs(t, SongModule::modCol) = dc.text(modified);
+    songs(t, SongModule::modCol) = date(1, modified);
     dates(t, 2) = Date::fromTotalSeconds(lastPlayed);
-    if (lastPlayed != 0) songs(t, SongModule::lastPlayedCol) = dc.text(lastPlayed);
+    songs(t, SongModule::lastPlayedCol) = lastPlayed != 0 ? date(2, lastPlayed) : QString();
 
     songs(t, albCol) = unnamedAlbum_;
     songs(t, artCol) = unnamedArtist_;
     songs(t, compCol) = unnamedComposer_;
+    for (int col : {songCol, fldCol, genCol, typeCol, commCol})
+        songs(t, col) = QString();
+    SongModule::aSongsName(t) = QString();
 
     // The data objects: each runs from its "mhod" tag to the next one or the chunk's end.
     const bool composerMode = Module1::IsComposerFiltered;
@@ -294,38 +431,44 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
         textLen = std::clamp(textLen, 0, kMaxTextBytes);
         const qsizetype avail = std::max<qsizetype>(0, objLen - 40);
         const qsizetype n = std::min<qsizetype>(textLen, avail);
-        const QString s = text(type, obj + 40, n);
+        const char* p = obj + 40;
         switch (type) {
         case 1: {
-            const QString title = s.trimmed();
+            const QString title = utf16Text(p, n).trimmed();
             songs(t, songCol) = title;
             SongModule::aSongsName(t) = title;
             break;
         }
         case 2:
-            songs(t, fldCol) = s;
+            songs(t, fldCol) = utf16Text(p, n);
             break;
-        case 3:
-            songs(t, albCol) = s;
-            albums_.add(s);
+        case 3: {
+            Interned& album = intern(0, p, n);
+            songs(t, albCol) = album.text;
+            addOnce(albums_, album);
             break;
-        case 4:
-            songs(t, artCol) = s;
-            if (!composerMode) artists_.add(s);
+        }
+        case 4: {
+            Interned& artist = intern(1, p, n);
+            songs(t, artCol) = artist.text;
+            if (!composerMode) addOnce(artists_, artist);
             break;
+        }
         case 5:
-            songs(t, genCol) = s;
+            songs(t, genCol) = intern(2, p, n).text;
             break;
         case 6:
-            songs(t, typeCol) = s;
+            songs(t, typeCol) = intern(3, p, n).text;
             break;
         case 8:
-            songs(t, commCol) = s;
+            songs(t, commCol) = utf16Text(p, n);
             break;
-        case 12:
-            songs(t, compCol) = s;
-            if (composerMode) artists_.add(s);
+        case 12: {
+            Interned& composer = intern(4, p, n);
+            songs(t, compCol) = composer.text;
+            if (composerMode) addOnce(artists_, composer);
             break;
+        }
         default:
             break;
         }
@@ -339,8 +482,13 @@ void resetSongTable(int capacity) {
     Module1::aArtist.clear();
     Module1::aArtist.append(QString());
     Module1::aAlbum.clear();
-    Module1::aSongs.clear();
-    Module1::aSongs.redim(capacity, Module1::songIDcol);
+    // The song table keeps its storage and its rows from load to load: decoding rewrites
+    // every cell of a row, and the rows past the new song count are cut when the load
+    // ends. Freeing a few hundred thousand texts at once and allocating them anew would
+    // cost more than the whole decoding.
+    auto& songs = Module1::aSongs;
+    if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
+    songs.redim(capacity, Module1::songIDcol);
     if (capacity == kMaxSongs) {
         // A new Date is "now", which takes microseconds to make; 180003 of them on every
         // load would cost far more than the decoding. Empty tables are copied from one
@@ -357,12 +505,12 @@ void resetSongTable(int capacity) {
         SongModule::aSongDateAML.clear();
         SongModule::aSongDateAML.redim(capacity, 2);
     }
-    SongModule::aSongsSize.clear();
     SongModule::aSongsSize.redim(capacity);
-    SongModule::aSongsTime.clear();
+    std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
     SongModule::aSongsTime.redim(capacity);
-    SongModule::aSongsName.clear();
+    std::fill(SongModule::aSongsTime.begin(), SongModule::aSongsTime.end(), 0);
     SongModule::aSongsName.redim(capacity);
+    std::fill(SongModule::aSongsName.begin(), SongModule::aSongsName.end(), QString());
 }
 
 int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
@@ -446,7 +594,19 @@ void addUniqueName(Array<QString>& list, const QString& name) {
 }
 
 QString sizeText(uint32_t bytes) {
-    return Format(double(bytes) / 1024.0 / 1024.0, "0.0") + QStringLiteral(" MB");
+    // Megabytes to one decimal: tenths = bytes * 10 / 2^20, rounded. Only a few thousand
+    // texts occur, so each is made once. An exact tie is left to the number formatting.
+    const uint64_t q = uint64_t(bytes) * 10;
+    const uint64_t rem = q & 0xfffff;
+    if (rem == 0x80000)
+        return Format(double(bytes) / 1024.0 / 1024.0, "0.0") + QStringLiteral(" MB");
+    const uint64_t tenths = (q >> 20) + (rem > 0x80000 ? 1 : 0);
+    static QHash<uint64_t, QString> texts;
+    auto it = texts.constFind(tenths);
+    if (it == texts.constEnd())
+        it = texts.insert(tenths, QString::number(tenths / 10) + QLatin1Char('.') +
+                                      QLatin1Char(char('0' + tenths % 10)) + QStringLiteral(" MB"));
+    return *it;
 }
 
 QString timeText(int32_t milliseconds) {
@@ -460,11 +620,29 @@ QString trackText(int32_t trackNumber) {
 }
 
 QString ratingText(int stars20) {
+    static const std::vector<QString> common = [] {
+        std::vector<QString> v(256);
+        for (int i = 0; i < 256; ++i) {
+            v[size_t(i)] = Str(i / 20.0);
+            if (v[size_t(i)] == QLatin1String("0")) v[size_t(i)].clear();
+        }
+        return v;
+    }();
+    if (stars20 >= 0 && stars20 < 256) return common[size_t(stars20)];
     const QString s = Str(stars20 / 20.0);
     return s == QLatin1String("0") ? QString() : s;
 }
 
 QString dateText(uint32_t secondsSince1904) {
+    dateCache().refresh();
+    return dateCache().text(secondsSince1904);
+}
+
+DateTexts::DateTexts() {
+    dateCache().refresh();
+}
+
+QString DateTexts::text(uint32_t secondsSince1904) const {
     return dateCache().text(secondsSince1904);
 }
 
@@ -488,12 +666,15 @@ QByteArray deviceNameBlock(const QByteArray& db) {
     return db.mid(first, 1024);
 }
 
-QByteArray playlistPart(const QByteArray& db) {
+qsizetype playlistPartOffset(const QByteArray& db) {
     const qsizetype first = findTag(db, "mhyp");
-    if (first < 0) return QByteArray();
+    if (first < 0) return db.size();
     const qsizetype second = findTag(db, "mhyp", first + 4);
-    if (second < 0) return QByteArray();
-    return db.mid(second);
+    return second < 0 ? db.size() : second;
+}
+
+QByteArray playlistPart(const QByteArray& db) {
+    return db.mid(playlistPartOffset(db));
 }
 
 FolderItem selectediPodITunesFolder() {

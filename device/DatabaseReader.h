@@ -78,6 +78,12 @@ QString trackText(int32_t trackNumber); // 7 -> "07"
 QString ratingText(int stars20);        // 50 -> "2.5", 100 -> "5", 0 -> ""
 // Seconds since 1904-01-01 00:00 local time -> short date, two spaces, short time.
 QString dateText(uint32_t secondsSince1904);
+// The same for many dates in a row: the user's locale is looked at once, when it is made.
+class DateTexts {
+public:
+    DateTexts();
+    QString text(uint32_t secondsSince1904) const;
+};
 
 // Position of the first occurrence of a four-byte tag in data[from, end) (end -1: the
 // whole buffer); -1 when there is none. Bytes compare exactly.
@@ -91,6 +97,8 @@ qsizetype countTags(const QByteArray& data, const char* tag, qsizetype from = 0,
 // included) for the playlist reader. Both are empty when the tag is missing.
 QByteArray deviceNameBlock(const QByteArray& db);
 QByteArray playlistPart(const QByteArray& db);
+// Where playlistPart begins: the second "mhyp" tag, or db.size() when there is none.
+qsizetype playlistPartOffset(const QByteArray& db);
 
 // The folder "iTunes" inside "iPod_Control" on the volume of the mounted iPod that the
 // device list gives for the selected row of the device pop-up (the item may not exist).

@@ -47,6 +47,7 @@ int mergePlayCounts(const QByteArray& file) {
     const bool hasRating = entryLength >= 16;
 
     auto& songs = Module1::aSongs;
+    const DatabaseReader::DateTexts dates;
     int merged = 0;
     for (long long i = 0; i < count; ++i) {
         const long long row = i + 1;
@@ -69,7 +70,7 @@ int mergePlayCounts(const QByteArray& file) {
             const uint32_t lastPlayed = u32(file, off + 4);
             if (lastPlayed != 0) {
                 SongModule::aSongDateAML(r, 2).setTotalSeconds(lastPlayed);
-                songs(r, SongModule::lastPlayedCol) = DatabaseReader::dateText(lastPlayed);
+                songs(r, SongModule::lastPlayedCol) = dates.text(lastPlayed);
             }
         }
         ++merged;

@@ -74,12 +74,15 @@ QString ReadiPodName(const QByteArray& block) {
 }
 
 std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text) {
+    return ReadPlayLists(text, 0);
+}
+
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from) {
     std::shared_ptr<ReadPlaylistsThread> reader;
     guarded(QStringLiteral("NilObject in Read Playlists"),
             QStringLiteral("OutOfBounds in Read PlayLists"), [&] {
                 ReadPlaylistsThread::stopAll();
-                Module1::playListStringData = QString::fromLatin1(text);
-                reader = std::make_shared<ReadPlaylistsThread>();
+                reader = std::make_shared<ReadPlaylistsThread>(db, from);
                 reader->Run();
             });
     return reader;
@@ -87,7 +90,9 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text) {
 
 } // namespace Module1
 
-ReadPlaylistsThread::ReadPlaylistsThread() : generation_(g_generation) {
+ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
+    : text_(std::move(data)), from_(std::clamp<qsizetype>(from, 0, text_.size())),
+      generation_(g_generation) {
     setName(QStringLiteral("ReadPlaylistsThread"));
 }
 
@@ -124,8 +129,7 @@ void ReadPlaylistsThread::Event_Run() {
 void ReadPlaylistsThread::body() {
     using DatabaseReader::findTag;
     if (generation_ != g_generation) return;
-    // One byte per character, as ReadPlayLists stored it.
-    const QByteArray text = Module1::playListStringData.toLatin1();
+    const QByteArray& text = text_;
     const qsizetype size = text.size();
 
     // 1. The items of the mounted iPod's iTunes folder give room for its On-The-Go files.
@@ -137,10 +141,10 @@ void ReadPlaylistsThread::body() {
     step();
 
     // 2. The playlists are the "mhyp" records before the first "mhlp" tag.
-    qsizetype listEnd = findTag(text, "mhlp");
+    qsizetype listEnd = findTag(text, "mhlp", from_);
     if (listEnd < 0) listEnd = size;
     std::vector<qsizetype> starts; // each playlist's tag
-    for (qsizetype p = findTag(text, "mhyp", 0, listEnd); p >= 0;
+    for (qsizetype p = findTag(text, "mhyp", from_, listEnd); p >= 0;
          p = findTag(text, "mhyp", p + 4, listEnd)) {
         starts.push_back(p);
         step();

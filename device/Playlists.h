@@ -16,7 +16,7 @@
 // 0 .. numOfLists (the last two empty).
 //
 // The song-table load calls, after the song table is filled:
-//   Module1::ReadPlayLists(DatabaseReader::playlistPart(db));   // returns at once
+//   Module1::ReadPlayLists(db, DatabaseReader::playlistPartOffset(db));   // returns at once
 // and, for the device's row of the device list,
 //   Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
 //
@@ -34,15 +34,19 @@ namespace Module1 {
 // negative length or a block without a playlist or data object gives the empty text.
 QString ReadiPodName(const QByteArray& block);
 
-// Stores text (the database from its second "mhyp" tag on) in Module1.playListStringData,
-// one character per byte, and starts a new reader, which runs on as a cooperative thread.
-// A reader of an earlier read is stopped first. A failure shows "NilObject in Read
-// Playlists" or "OutOfBounds in Read PlayLists"; then nullptr is returned.
+// Starts a new reader on text (the database from its second "mhyp" tag on), which runs on
+// as a cooperative thread; a reader of an earlier read is stopped first. The reader keeps
+// the bytes itself (Module1.playListStringData, a text, is not used for them: a copy of
+// several megabytes as UTF-16 would only cost time and memory). A failure shows "NilObject
+// in Read Playlists" or "OutOfBounds in Read PlayLists"; then nullptr is returned.
 std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text);
+// The same on db from offset from on, without copying it: the song-table load passes the
+// whole database and DatabaseReader::playlistPartOffset(db).
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from);
 
 } // namespace Module1
 
-// The playlist reader. Each read gets a new object; it works on Module1.playListStringData,
+// The playlist reader. Each read gets a new object; it works on the text it was made with,
 // the device list and the device state flags and writes the playlist table,
 // Module1.numOfLists and its own maxNumEntries. It yields after every playlist, every item,
 // every On-The-Go entry and every folder item. A missing object or a bad index ends it with
@@ -50,7 +54,9 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text);
 // read so far stay, the table is not trimmed).
 class ReadPlaylistsThread : public Thread {
 public:
-    ReadPlaylistsThread();
+    // The text read is data from offset from on: the database from its second "mhyp" tag
+    // on (DatabaseReader::playlistPart, or the whole database and playlistPartOffset).
+    explicit ReadPlaylistsThread(QByteArray data, qsizetype from = 0);
 
     // The reader itself (the thread's body); may also be called directly on the main context.
     void Event_Run();
@@ -80,5 +86,7 @@ private:
     void body();
     void step(); // a yield point; ends the reader once a newer read has started
     void ensureRows(int rowUbound);
+    const QByteArray text_;
+    const qsizetype from_;
     int generation_;
 };

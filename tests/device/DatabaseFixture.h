@@ -13,15 +13,6 @@
 
 #include <QStringList>
 
-inline void setSongColumns() {
-    using namespace Module1;
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
-    SongModule::playCountCol = 18;
-}
-
 inline void clearDatabaseGlobals() {
     ReadPlaylistsThread::stopAll();
     Module1::IsComposerFiltered = false;
@@ -47,7 +38,7 @@ inline void clearDatabaseGlobals() {
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setSongColumns();
+        ITunesDBBuilder::setSongTableColumns();
         clearDatabaseGlobals();
     }
     void TearDown() override { clearDatabaseGlobals(); }

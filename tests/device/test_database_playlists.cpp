@@ -51,8 +51,7 @@ protected:
     // maxNumEntries.
     int readPlaylists(const QByteArray& db) { return readText(DatabaseReader::playlistPart(db)); }
     int readText(const QByteArray& text) {
-        Module1::playListStringData = QString::fromLatin1(text);
-        ReadPlaylistsThread reader;
+        ReadPlaylistsThread reader(text);
         reader.Event_Run();
         return reader.maxNumEntries;
     }
@@ -261,7 +260,6 @@ TEST_F(PlaylistThread, RunsBesideTheCallerAndFillsTheTable) {
     const QByteArray text = DatabaseReader::playlistPart(db);
     auto reader = Module1::ReadPlayLists(text);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(Module1::playListStringData.toLatin1(), text);
     EXPECT_TRUE(Scheduler::instance().runUntilIdle());
     EXPECT_EQ(playlistColumn(0), QStringList({"Mix", "2", "2", "1"}));
     EXPECT_EQ(reader->maxNumEntries, 2);

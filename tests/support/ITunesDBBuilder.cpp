@@ -1,5 +1,8 @@
 #include "support/ITunesDBBuilder.h"
 
+#include "app/Module1.h"
+#include "copy/SongModuleState.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -35,12 +38,6 @@ QByteArray header(const char* tag, int headerLength) {
 QByteArray withTotalLength(QByteArray head, const QByteArray& children) {
     put32(head, 8, uint32_t(head.size() + children.size()));
     return head + children;
-}
-
-QByteArray dataSet(uint32_t type, const QByteArray& children) {
-    QByteArray h = header("mhsd", 96);
-    put32(h, 12, type);
-    return withTotalLength(h, children);
 }
 
 QByteArray playlistList(const std::vector<QByteArray>& playlists) {
@@ -162,34 +159,51 @@ QByteArray playlistRecord(const QString& name, const std::vector<int32_t>& track
 QByteArray buildITunesDB(const std::vector<TrackSpec>& tracks,
                          const std::vector<PlaylistSpec>& playlists,
                          const DatabaseOptions& options) {
+    // Written into one buffer, each container's total length patched in when its children
+    // are written, so that a database of 60000 tracks is never held twice.
+    QByteArray out;
+    out.reserve(qsizetype(tracks.size()) * 1400 + 4096);
+    out += header("mhbd", 244);
+    put32(out, 12, 1);
+    put32(out, 16, 0x19); // database version
+    put64(out, 24, 0x1122334455667788ull);
+    auto openSet = [&out](uint32_t type) {
+        const int at = int(out.size());
+        QByteArray h = header("mhsd", 96);
+        put32(h, 12, type);
+        out += h;
+        return at;
+    };
+    auto closeSet = [&out](int at) { put32(out, at + 8, uint32_t(out.size() - at)); };
+
+    const int tracksSet = openSet(1);
     QByteArray trackList = header("mhlt", 92);
     put32(trackList, 8, uint32_t(tracks.size()));
+    out += trackList;
     std::vector<int32_t> ids;
     ids.reserve(tracks.size());
     for (size_t i = 0; i < tracks.size(); ++i) {
         const int32_t id = tracks[i].trackId.value_or(int32_t(i + 1));
         ids.push_back(id);
-        trackList += trackRecord(tracks[i], id, options.trackRecordLength);
+        out += trackRecord(tracks[i], id, options.trackRecordLength);
     }
+    closeSet(tracksSet);
 
     std::vector<QByteArray> lists;
     if (options.masterPlaylist) lists.push_back(playlistRecord(options.deviceName, ids, true));
     for (const PlaylistSpec& p : playlists)
         lists.push_back(playlistRecord(p.name, p.trackIds));
-
-    QByteArray body = dataSet(1, trackList) + dataSet(2, playlistList(lists));
     int sets = 2;
-    if (options.podcastSection) {
-        body += dataSet(3, playlistList(lists));
-        ++sets;
+    for (uint32_t type : {2u, 3u}) {
+        if (type == 3 && !options.podcastSection) break;
+        const int set = openSet(type);
+        out += playlistList(lists);
+        closeSet(set);
+        sets = int(type);
     }
-
-    QByteArray head = header("mhbd", 244);
-    put32(head, 12, 1);
-    put32(head, 16, 0x19); // database version
-    put32(head, 20, uint32_t(sets));
-    put64(head, 24, 0x1122334455667788ull);
-    return withTotalLength(head, body);
+    put32(out, 20, uint32_t(sets));
+    put32(out, 8, uint32_t(out.size()));
+    return out;
 }
 
 QByteArray compressedFile(const QByteArray& head, const QByteArray& body) {
@@ -335,6 +349,15 @@ LargeDatabase buildLargeDatabase(int trackCount) {
         otg.push_back(i * 13 % std::max(trackCount, 1));
     l.otg = buildOTGPlaylistInfo(otg);
     return l;
+}
+
+void setSongTableColumns() {
+    using namespace Module1;
+    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
+    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
+    yearCol = 13, ratingsCol = 14, songIDcol = 19;
+    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
+    SongModule::playCountCol = 18;
 }
 
 bool writeITunesFiles(const QString& root, const std::map<QString, QByteArray>& files) {

@@ -1,0 +1,28 @@
+#pragma once
+// What every database fuzz target needs once: an application object for the scheduler's
+// timer, scripted dialogs instead of message boxes, and the song table's column indexes.
+#include "support/FakeDialogs.h"
+#include "support/ITunesDBBuilder.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fuzz {
+
+inline void initOnce() {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    Dialogs::setInstance(&FakeDialogs::global());
+    ITunesDBBuilder::setSongTableColumns();
+}
+
+inline QByteArray bytes(const uint8_t* data, size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+} // namespace fuzz

@@ -1,0 +1,67 @@
+// Writes the seed corpus of the database fuzz targets with the test builders:
+//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb
+#include "device/DatabaseReader.h"
+#include "support/ITunesDBBuilder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <vector>
+
+using namespace ITunesDBBuilder;
+
+namespace {
+
+bool write(const QString& dir, const std::vector<QByteArray>& seeds) {
+    if (!QDir().mkpath(dir)) return false;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        QFile f(dir + QStringLiteral("/seed_%1").arg(i));
+        if (!f.open(QIODevice::WriteOnly) || f.write(seeds[i]) != seeds[i].size()) return false;
+    }
+    return true;
+}
+
+std::vector<TrackSpec> fewTracks() {
+    std::vector<TrackSpec> t = largeLibrary(4);
+    t[1].extraObjects = {dataObject(8, 7000, utf16("long comment")), dataObject(257, 4, "hi")};
+    t[2].title = QString::fromUtf8("  Déjà vu  ");
+    return t;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds DIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const std::vector<PlaylistSpec> lists = {{"Three", {3, 1, 4}}, {"Empty", {}}, {"One", {2}}};
+    DatabaseOptions podcast;
+    podcast.podcastSection = true;
+    const QByteArray db = buildITunesDB(fewTracks(), lists);
+    const QByteArray db2 = buildITunesDB(fewTracks(), lists, podcast);
+    DatabaseOptions old;
+    old.trackRecordLength = 156;
+    const QByteArray db3 = buildITunesDB(fewTracks(), {}, old);
+
+    bool ok = write(out + "/tracks", {db, db2, db3, db.left(db.size() / 2), QByteArray()});
+    ok = write(out + "/playlists",
+               {DatabaseReader::playlistPart(db), DatabaseReader::playlistPart(db2),
+                DatabaseReader::deviceNameBlock(db), playlistRecord("Solo", {1, 2})}) &&
+         ok;
+    ok = write(out + "/otg", {buildOTGPlaylistInfo({0, 2, 4}), buildOTGPlaylistInfo({}),
+                              buildOTGPlaylistInfo({1, 3}, 24)}) &&
+         ok;
+    const std::vector<PlayCountEntry> entries = {
+        {2, 3300000000u, 0, 60}, {0, 0, 0, 0}, {5, 3200000000u, 10, 100}};
+    ok = write(out + "/playcounts", {buildPlayCounts(entries), buildPlayCounts(entries, 12),
+                                     buildPlayCounts(entries, 28)}) &&
+         ok;
+    ok = write(out + "/cdb", {buildITunesCDB(db), buildITunesCDB(db3)}) && ok;
+    ok = QDir().mkpath(out + "/prefs") && ok; // no seeds of ours; the target starts empty
+    return ok ? 0 : 1;
+}
