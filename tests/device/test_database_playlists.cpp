@@ -282,3 +282,13 @@ TEST_F(PlaylistThread, ANewReadStopsTheEarlierReader) {
     EXPECT_EQ(Module1::aPlaylists.ubound(2), 2);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
+
+TEST_F(PlaylistReader, ReadingInPlaceEqualsReadingACopy) {
+    const QByteArray db = buildITunesDB(tracksWithIds({1, 2, 3}), {{"A", {3}}, {"B", {1, 2}}});
+    readPlaylists(db);
+    const QStringList a = playlistColumn(0) + playlistColumn(1);
+    ReadPlaylistsThread inPlace(db, DatabaseReader::playlistPartOffset(db));
+    inPlace.Event_Run();
+    EXPECT_EQ(playlistColumn(0) + playlistColumn(1), a);
+    EXPECT_EQ(a, QStringList({"A", "1", "3", "B", "2", "1", "2"}));
+}

@@ -1,6 +1,8 @@
 // The track decoder: how the file is cut into rows and how each field becomes a cell.
 #include "DatabaseFixture.h"
 
+#include "framework/Text.h"
+
 #include <QRandomGenerator>
 
 #include <functional>
@@ -297,5 +299,58 @@ TEST_F(DamagedDatabases, RandomBytesAndRandomDamage) {
         } catch (const OutOfBoundsException&) {
             EXPECT_GT(DatabaseReader::countTags(db, "mhit"), 8);
         }
+    }
+}
+
+TEST_F(TrackChunks, ASecondLoadRewritesEveryCell) {
+    TrackSpec full = plainTrack();
+    full.comment = "old comment";
+    full.year = 1999;
+    full.playCount = 4;
+    full.lastPlayed = macSeconds(2009, 1, 1);
+    full.rating = 80;
+    load({full, full, full});
+    TrackSpec bare; // no texts at all, every number 0
+    bare.dateAdded = macSeconds(2010, 2, 3);
+    ASSERT_EQ(load({bare, bare}), 2);
+    EXPECT_EQ(Module1::aSongs.ubound(1), 2);
+    for (int c : {Module1::songCol, Module1::fldCol, Module1::genCol, Module1::typeCol,
+                  Module1::commCol, Module1::yearCol, Module1::ratingsCol, SongModule::playCountCol,
+                  SongModule::lastPlayedCol}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(cell(2, c), "");
+    }
+    EXPECT_EQ(cell(2, Module1::albCol), "Unnamed Album");
+    EXPECT_EQ(SongModule::aSongsName(2), "");
+    EXPECT_EQ(list(Module1::aAlbum), QStringList({"Unnamed Album"}));
+}
+
+TEST_F(TrackChunks, RepeatedAndAlternatingTextsLandInTheirRows) {
+    std::vector<TrackSpec> tracks(6, plainTrack());
+    const char* artists[] = {"A", "B", "A", "A", "", "Bb"};
+    const char* kinds[] = {"MPEG", "AAC", "MPEG", "AAC", "AAC", "MPEG"};
+    for (int i = 0; i < 6; ++i) {
+        tracks[size_t(i)].artist = artists[i];
+        tracks[size_t(i)].kind = kinds[i];
+    }
+    tracks[4].extraObjects = {dataObject(4, 0, QByteArray())}; // an empty artist text
+    load(tracks);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(i + 1, Module1::artCol), i == 4 ? "" : artists[i]);
+        EXPECT_EQ(cell(i + 1, Module1::typeCol), kinds[i]);
+    }
+    EXPECT_EQ(list(Module1::aArtist), QStringList({"", "A", "B", "Bb", "Unnamed Artist"}));
+}
+
+TEST(CellTexts, SizeTextIsTheOneDecimalMegabytes) {
+    // Whatever shortcut the decoder takes, the text is Format(size / 2^20, "0.0") + " MB".
+    std::vector<uint32_t> sizes = {0,      1,       52428,   52429,       104857,      262144,
+                                   786432, 1048575, 1048576, 0x7fffffffu, 0x80000000u, 0xffffffffu};
+    for (uint32_t s = 0, step = 7919; s < 400000000u; s += step, step = step * 3 / 2 + 1)
+        sizes.push_back(s);
+    for (uint32_t s : sizes) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(DatabaseReader::sizeText(s), Format(s / 1024.0 / 1024.0, "0.0") + " MB");
     }
 }
