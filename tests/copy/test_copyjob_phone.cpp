@@ -184,6 +184,10 @@ TEST_F(CopyJobHelperPath, ARequestThatDidNotGoOutIsAFailure) {
     sendFails = {1};
     runPhoneJob();
     EXPECT_EQ(requests.size(), 3u);
+    // Asked about like any failed copy (the connection is made again on Yes), and counted.
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Copy Error")));
+    EXPECT_EQ(helper->connections, 2);
     EXPECT_EQ(dialogs.lastMessage(), QStringLiteral("1 song could not be copied."));
     EXPECT_FALSE(QFile::exists(target(1)));
     EXPECT_EQ(readFile(target(2)), songs[2].bytes);
