@@ -31,6 +31,16 @@ TEST_F(CopyJobTest, CopiesSelectedSongsByStructureAndNamingByteForByte) {
     EXPECT_FALSE(Module1::CopyThreadActive);
 }
 
+TEST_F(CopyJobTest, TheToolbarsCopyButtonRunsTheJob) {
+    mountIPod(threeSongs());
+    select({1});
+    dialogs.queueItem(destination);
+    w->CopyButton_Action();
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
+    EXPECT_EQ(filesBelow(destination.path()), QStringList{threeSongTargets()[1]});
+    EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[1]), songs[1].bytes);
+}
+
 TEST_F(CopyJobTest, CopiesOnlyTheSelectedRowsAndKeepsTheDeviceNameWithoutRenaming) {
     Module1::RenameSongsWhenCopied = 0;
     Module1::CopyDestFolderType = 0;
