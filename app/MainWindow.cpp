@@ -223,6 +223,8 @@ ListBox* MainWindow::makeSideList(const char* name, int left, int width, const Q
 QLabel* MainWindow::makeStatic(const char* name, QWidget* parent, int left, int top, int width,
                                int height, Locks locks, const QString& text, Qt::Alignment align) {
     auto* label = new QLabel(text, parent);
+    // Static texts show song titles and device names: never read them as markup.
+    label->setTextFormat(Qt::PlainText);
     place(label, name, parent, left, top, width, height, locks);
     label->setAlignment(align | Qt::AlignTop);
     QPalette pal = label->palette();
