@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -175,23 +176,28 @@ struct DateTextCache {
     QLocale locale;
     std::vector<QString> days;
     std::vector<QString> times;
+    // Without seconds in the short time form, the time texts go by the minute: 1440 of
+    // them, which stay in the processor's cache.
+    uint32_t timeUnit = 1;
 
     // Forgets the texts when the user's locale changed; called before each pass.
     void refresh() {
         const QLocale now;
         if (now != locale || times.empty()) {
             locale = now;
+            timeUnit = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s')) ? 1 : 60;
             days.assign(size_t(UINT32_MAX / 86400 + 1), QString());
-            times.assign(86400, QString());
+            times.assign(86400 / timeUnit, QString());
         }
     }
 
     QString text(uint32_t v) {
-        const uint32_t day = v / 86400, sec = v % 86400;
+        const uint32_t day = v / 86400, slot = v % 86400 / timeUnit;
         QString& d = days[day];
         if (d.isNull()) d = locale.toString(QDate(1904, 1, 1).addDays(day), QLocale::ShortFormat);
-        QString& t = times[sec];
-        if (t.isNull()) t = locale.toString(QTime(0, 0).addSecs(int(sec)), QLocale::ShortFormat);
+        QString& t = times[slot];
+        if (t.isNull())
+            t = locale.toString(QTime(0, 0).addSecs(int(slot * timeUnit)), QLocale::ShortFormat);
         // One allocation for the cell's text.
         QString out(d.size() + 2 + t.size(), Qt::Uninitialized);
         QChar* o = out.data();
@@ -489,22 +495,18 @@ void resetSongTable(int capacity) {
     auto& songs = Module1::aSongs;
     if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
     songs.redim(capacity, Module1::songIDcol);
-    if (capacity == kMaxSongs) {
-        // A new Date is "now", which takes microseconds to make; 180003 of them on every
-        // load would cost far more than the decoding. Empty tables are copied from one
-        // made once.
-        static const Array2D<Date> blank = [] {
-            Array2D<Date> b(kMaxSongs, 2);
-            for (int r = 0; r <= kMaxSongs; ++r)
-                for (int c = 0; c <= 2; ++c)
-                    b(r, c) = Date::fromTotalSeconds(0);
-            return b;
-        }();
-        SongModule::aSongDateAML = blank;
-    } else {
-        SongModule::aSongDateAML.clear();
-        SongModule::aSongDateAML.redim(capacity, 2);
+    // A new Date is "now", which takes microseconds to make; 180003 of them on every load
+    // would cost far more than the decoding. Empty tables are copied from one made once.
+    static std::map<int, Array2D<Date>> blanks;
+    auto blank = blanks.find(capacity);
+    if (blank == blanks.end()) {
+        Array2D<Date> b(capacity, 2);
+        for (int r = 0; r <= capacity; ++r)
+            for (int c = 0; c <= 2; ++c)
+                b(r, c) = Date::fromTotalSeconds(0);
+        blank = blanks.emplace(capacity, std::move(b)).first;
     }
+    SongModule::aSongDateAML = blank->second;
     SongModule::aSongsSize.redim(capacity);
     std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
     SongModule::aSongsTime.redim(capacity);
