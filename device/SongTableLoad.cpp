@@ -154,7 +154,7 @@ void load(MainWindow& w, const FolderItem& file) {
                  QStringLiteral(" secs)"));
 
     redrawSheet();
-    Module1::ReadPlayLists(DatabaseReader::playlistPart(db));
+    Module1::ReadPlayLists(db, DatabaseReader::playlistPartOffset(db));
     PlayCounts::ReadPlayCounts();
 
     closeSheet();
