@@ -70,6 +70,16 @@ public:
     QString destination() const { return destination_.path() + QStringLiteral("/Backup"); }
     int ipodVolume() const { return 1; }
     const QByteArray& database() const { return db_; }
+    // Reads every song once, so that both copies find the source in the page cache.
+    void warm() const {
+        QByteArray buffer(1048576, Qt::Uninitialized);
+        for (const QString& f : files_) {
+            QFile in(f);
+            if (!in.open(QIODevice::ReadOnly)) continue;
+            while (in.read(buffer.data(), buffer.size()) > 0) {
+            }
+        }
+    }
 
 private:
     BackupWorld() {
@@ -93,7 +103,8 @@ private:
             const QString dir = ipod_.path() + QStringLiteral("/iPod_Control/Music/") + folder;
             QDir().mkpath(dir);
             memcpy(data.data(), &i, sizeof i); // no two files alike
-            QFile f(dir + '/' + file);
+            files_ << dir + '/' + file;
+            QFile f(files_.last());
             if (!f.open(QIODevice::WriteOnly) || f.write(data) != kSongSize) std::abort();
         }
         db_ = ITunesDBBuilder::buildITunesDB(tracks);
@@ -104,6 +115,7 @@ private:
     FolderItem ipod_;
     FolderItem destination_;
     QByteArray db_;
+    QStringList files_;
 };
 
 void BM_Backup(benchmark::State& state) {
@@ -126,6 +138,7 @@ void BM_Backup(benchmark::State& state) {
         QDir().mkpath(world.destination());
         // Both copies start with nothing of the last one waiting to be written.
         ::sync();
+        world.warm();
         dialogs.clear();
         dialogs.queueItem(FolderItem(world.destination()));
         state.ResumeTiming();
@@ -147,6 +160,7 @@ void BM_CpR(benchmark::State& state) {
         state.PauseTiming();
         QDir(world.destination()).removeRecursively();
         ::sync();
+        world.warm();
         state.ResumeTiming();
         QProcess cp;
         cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, world.destination()});
