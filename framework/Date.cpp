@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <ctime>
 
 namespace {
 // Local wall clock as seconds since 1904-01-01, via a UTC-interpreted copy of the wall time.
@@ -11,7 +12,15 @@ const QDateTime& epoch1904() {
 }
 }  // namespace
 
-Date::Date() : Date(fromDateTime(QDateTime::currentDateTime())) {}
+// "Now" is asked for very often (every default-constructed date of a table), so it avoids
+// QDateTime's time-zone work: the C library's local time of the current second.
+Date::Date() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    constexpr double k1904To1970 = 2082844800.0;
+    seconds_ = static_cast<double>(timegm(&local)) + k1904To1970;
+}
 
 Date Date::fromTotalSeconds(double s) { return Date(Raw{}, s); }
 

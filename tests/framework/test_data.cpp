@@ -162,6 +162,14 @@ TEST(BinaryStream, BigEndianRoundTripAndShortReads) {
     EXPECT_FALSE(bad.commit());
 }
 
+TEST(Date, NowAgreesWithTheLocalClock) {
+    const Date now;
+    const Date viaQt = Date::fromDateTime(QDateTime::currentDateTime());
+    EXPECT_NEAR(now.totalSeconds(), viaQt.totalSeconds(), 2.0);
+    const Date d = Date::fromTotalSeconds(now.totalSeconds());
+    EXPECT_EQ(d.year(), QDate::currentDate().year());
+}
+
 TEST(TextStreams, LinesAndWholeWrites) {
     QTemporaryDir tmp;
     FolderItem f = FolderItem(tmp.path()).child("t.txt");
