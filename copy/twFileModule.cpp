@@ -143,6 +143,14 @@ bool CopyFile(const FolderItem& source, const FolderItem& destination, bool show
 
     if (source.length() > qint64(threshold) * kMegabyte) {
         if (target.isNil()) return false;
+        // Opening the target empties it: were it the source itself (or a link to it), the
+        // song would be lost and the copy reported whole. The platform copy refuses this
+        // on its own.
+        std::error_code ec;
+        if (target.exists() &&
+            std::filesystem::equivalent(std::filesystem::path(source.path().toStdString()),
+                                        std::filesystem::path(target.path().toStdString()), ec))
+            return false;
         return chunkedCopy(source, target, showProgress);
     }
     return platformCopy(source, target, showProgress);

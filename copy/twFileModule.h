@@ -24,7 +24,9 @@ inline constexpr qint64 kMegabyte = 1048576;  // unit of the threshold
 // source, a nil destination or no target name), when a read or a write fails (the copy
 // stops there) or when the cancel flag was raised during a chunked copy. A large source
 // that cannot be opened, or a target that cannot be created, throws NilObjectException
-// before anything is made. The cancel flag is left as it is.
+// before anything is made. A target that is the source itself (the source's own folder as
+// destination, or a link to the source) gives False and both are left as they are. The
+// cancel flag is left as it is.
 bool CopyFile(const FolderItem& source, const FolderItem& destination, bool showProgress,
               int threshold);
 

@@ -264,6 +264,28 @@ TEST_F(CopyFileTest, FolderAsDestination) {
     }
 }
 
+// Opening the target of a large copy empties it: a target that is the source itself must
+// not cost the song.
+TEST_F(CopyFileTest, SourceAsItsOwnTargetIsLeftAlone) {
+    for (qint64 size : {qint64(100), 10 * MiB + 1}) {
+        SCOPED_TRACE(size);
+        makeFile(path("song.mp3"), size);
+        makeFile(path("ref"), size);
+        QFile::remove(path("hard.mp3"));
+        QFile::remove(path("soft.mp3"));
+        ASSERT_EQ(::link(path("song.mp3").toLocal8Bit().constData(),
+                         path("hard.mp3").toLocal8Bit().constData()),
+                  0);
+        ASSERT_TRUE(QFile::link(path("song.mp3"), path("soft.mp3")));
+        for (const FolderItem& destination :
+             {FolderItem(tmp.path()), item("song.mp3"), item("hard.mp3"), item("soft.mp3")}) {
+            SCOPED_TRACE(destination.path().toStdString());
+            EXPECT_FALSE(twFileModule::CopyFile(item("song.mp3"), destination, true, 10));
+            EXPECT_TRUE(sameContent(path("song.mp3"), path("ref")));
+        }
+    }
+}
+
 TEST_F(CopyFileTest, NothingToCopy) {
     QDir().mkpath(path("folder"));
     makeFile(path("file"), 10);
