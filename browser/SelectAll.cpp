@@ -32,8 +32,7 @@ bool MainWindow::SelectAllVisible(bool isAdd) {
                   : QStringLiteral("Do you really want to copy all of your music?");
         const QString title =
             isAdd ? QStringLiteral("Add All Songs?") : QStringLiteral("Copy All Songs?");
-        // The framework has no question icon; the note icon stands in for it.
-        if (Dialogs::instance().message(question + cr + cr + advice, DialogIcon::Note,
+        if (Dialogs::instance().message(question + cr + cr + advice, DialogIcon::Question,
                                         DialogButtons::YesNo, title) == DialogButton::Yes) {
             selectEveryRow(*list);
             selectedAll = true;

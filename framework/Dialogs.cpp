@@ -156,6 +156,9 @@ DialogAnswer QtDialogs::show(const DialogRequest& r) {
         case DialogIcon::Stop:
             box.setIcon(QMessageBox::Critical);
             break;
+        case DialogIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
         }
         switch (r.buttons) {
         case DialogButtons::OK:

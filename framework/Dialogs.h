@@ -17,7 +17,7 @@
 // setInstance() (tests/support/FakeDialogs).
 
 enum class DialogKind { Message, SelectFolder, OpenFile, SaveFile };
-enum class DialogIcon { None, Note, Caution, Stop };
+enum class DialogIcon { None, Note, Caution, Stop, Question };
 enum class DialogButtons { OK, OKCancel, YesNo };
 enum class DialogButton { OK, Cancel, Yes, No };
 
