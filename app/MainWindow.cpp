@@ -120,14 +120,27 @@ int MainWindow::chromeHeight() const {
     return bar->isNativeMenuBar() ? 0 : bar->sizeHint().height();
 }
 
+namespace {
+// What lies left and right of the content area: a docked drawer. It is no part of the
+// window's bounds, as a drawer window on its own would not be; otherwise the prefs would keep
+// the drawer's width as the window's, and the next start would open the window that much
+// wider. Until the window is shown and laid out, nothing is docked.
+int chromeLeft(const MainWindow& w) {
+    return w.isVisible() ? w.content()->x() : 0;
+}
+int chromeRight(const MainWindow& w) {
+    return w.isVisible() ? w.geometry().width() - w.content()->geometry().right() - 1 : 0;
+}
+} // namespace
+
 int MainWindow::Left() const {
-    return geometry().x();
+    return geometry().x() + chromeLeft(*this);
 }
 int MainWindow::Top() const {
     return geometry().y() + chromeHeight();
 }
 int MainWindow::Width() const {
-    return geometry().width();
+    return geometry().width() - chromeLeft(*this) - chromeRight(*this);
 }
 int MainWindow::Height() const {
     return geometry().height() - chromeHeight();
@@ -135,7 +148,7 @@ int MainWindow::Height() const {
 
 void MainWindow::setLeft(int v) {
     QRect g = geometry();
-    g.moveLeft(v);
+    g.moveLeft(v - chromeLeft(*this));
     setGeometry(g);
 }
 void MainWindow::setTop(int v) {
@@ -145,7 +158,7 @@ void MainWindow::setTop(int v) {
 }
 void MainWindow::setWidth(int v) {
     QRect g = geometry();
-    g.setWidth(v);
+    g.setWidth(v + chromeLeft(*this) + chromeRight(*this));
     setGeometry(g);
 }
 void MainWindow::setHeight(int v) {
@@ -514,9 +527,14 @@ void resizeSteps(MainWindow& w) {
 } // namespace
 
 void MainWindow::Event_Resizing() {
+    // Back to False however the steps end, also by a failure that is not caught here:
+    // otherwise the list engine would never dock the drawer again.
+    struct Flag {
+        bool& on;
+        ~Flag() { on = false; }
+    } flag{isResizing};
     isResizing = true;
     guarded(QStringLiteral("Resizing"), [&] { resizeSteps(*this); });
-    isResizing = false;
 }
 
 void MainWindow::Event_Resized() {

@@ -5,6 +5,7 @@
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
+#include "browser/PlaylistWindow.h"
 #include "framework/ListBox.h"
 #include "support/FakeDialogs.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -26,6 +28,7 @@ public:
     int MinWidth() const override { return 212; }
     int MaxWidth() const override { return 500; }
     void setTop(int v) override {
+        if (throwOnTop) throw std::runtime_error("drawer gone astray");
         top = v;
         resizingSeen = window_->isResizing;
     }
@@ -37,6 +40,7 @@ public:
     }
     int top = -1, left = -1, height = -1, widthSets = 0;
     bool resizingSeen = false;
+    bool throwOnTop = false;
 
 private:
     int width_;
@@ -51,6 +55,7 @@ protected:
         w->show();
     }
     void TearDown() override {
+        if (PlaylistWindow* d = PlaylistWindow::existing()) delete d;
         Module1::playlistWindowIsOpen = false;
         EntryPoints::reset();
         w.reset();
@@ -191,6 +196,64 @@ TEST_F(ResizeTest, MissingDrawerIsReportedAndTheFlagGoesBack) {
     EXPECT_FALSE(w->isResizing);
     // The list steps before the failure were done.
     EXPECT_EQ(w->ListBox3->left(), 20 + w->ListBox2->width());
+}
+
+TEST_F(ResizeTest, AFailureNotCaughtHereStillClearsTheFlag) {
+    FakeDrawer drawer(300, w.get());
+    drawer.throwOnTop = true;
+    EntryPoints::table().playlistDrawer = [&] { return &drawer; };
+    Module1::playlistWindowIsOpen = true;
+    EXPECT_THROW(w->Event_Resizing(), std::runtime_error);
+    EXPECT_FALSE(w->isResizing);
+}
+
+// The real drawer docks inside the window, which grows to hold it; the window's bounds, the
+// artist and album lists and the song lists are those of the content area beside it.
+TEST_F(ResizeTest, ADockedDrawerIsBesideTheContentAreaNotPartOfIt) {
+    for (const int side : {2, 3}) {
+        SCOPED_TRACE(side);
+        resizeTo(660, 615);
+        const int left = w->Left();
+        PlaylistWindow& drawer = PlaylistWindow::instance();
+        drawer.showWithin(*w, side);
+        Module1::playlistWindowIsOpen = true;
+        QCoreApplication::processEvents();
+
+        const QRect content = w->content()->geometry();
+        EXPECT_EQ(content.width(), 660);
+        EXPECT_GE(w->geometry().width(), 660 + drawer.Width()) << "the window holds both";
+        EXPECT_EQ(w->Width(), 660);
+        EXPECT_EQ(w->Height(), 615);
+        EXPECT_EQ(w->Left(), w->geometry().x() + content.x());
+        if (side == 2) {
+            EXPECT_EQ(w->Left(), left);
+        }
+        // Nothing of the window's own runs under the drawer.
+        const QRect drawerRect = drawer.geometry();
+        for (QWidget* c : std::initializer_list<QWidget*>{w->ListBox1, w->ListBox2, w->ListBox3,
+                                                          w->ToolBarControl, w->SearchField}) {
+            const QRect r(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+            if (c == w->ToolBarControl) { // four pixels wider than the content, by design
+                EXPECT_EQ(r.width(), content.width() + 4);
+            } else {
+                EXPECT_FALSE(r.intersects(drawerRect)) << c->objectName().toStdString();
+            }
+        }
+
+        // Sizes asked for are those of the content area, and the lists share its width.
+        w->setWidth(900);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->content()->width(), 900);
+        EXPECT_EQ(w->Width(), 900);
+        EXPECT_EQ(w->ListBox2->width(), 429); // (900 - 43) / 2, rounded
+        EXPECT_EQ(w->ListBox3->left() + w->ListBox3->width(), 20 + 2 * 429);
+        EXPECT_EQ(windowRect(w->ListBox1).right(), 900 - 23 - 1); // the song lists end at W - 23
+        EXPECT_EQ(drawer.Width(), 212);
+
+        drawer.close();
+        Module1::playlistWindowIsOpen = false;
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -296,7 +296,17 @@ TEST_F(StartupTest, TheInstanceIsMadeOnceAndItsSequenceRunsOnce) {
 TEST_F(StartupTest, ClosingTheWindowWritesThePrefsAndQuits) {
     MainWindow& w = start();
     ASSERT_FALSE(prefsFile().exists());
+    // Working copies and a staging folder of this run.
+    const FolderItem workingCopy = Platform::temporaryFolder().child("iTunesDB");
+    {
+        QFile f(workingCopy.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const FolderItem staging = Platform::musicFolder().child("_Korvessa Music_1");
+    ASSERT_TRUE(QDir().mkpath(staging.child("Artist").path()));
     w.close();
+    EXPECT_FALSE(workingCopy.exists());
+    EXPECT_FALSE(staging.exists());
     EXPECT_TRUE(prefsFile().exists());
     EXPECT_EQ(quits, QList<int>{0});
     // A closed window is made anew, with its start-up, by the next access.
@@ -305,6 +315,29 @@ TEST_F(StartupTest, ClosingTheWindowWritesThePrefsAndQuits) {
     MainWindow& again = MainWindow::instance();
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(steps.count("system version"), 1);
+}
+
+TEST_F(StartupTest, AFailureInTheFirstShutDownStepLeavesThePrefsAndMakesNoQuitRequest) {
+    Module1::CopyDestFolderType = 3;
+    writePrefsFile();
+    QFile file(prefsFile().path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    MainWindow& w = start();
+    Module1::CopyDestFolderType = 1; // would change the file if it were written
+    // No temporary folder to be had: the working copies cannot even be named.
+    Platform::setSpecialFolder(Platform::SpecialFolder::Temporary, QString());
+    Platform::Testing::setTemporaryBase(tmp.path() + "/no/such/folder");
+    ASSERT_TRUE(Platform::temporaryFolder().isNil());
+    dialogs.clear();
+    w.close();
+    EXPECT_EQ(dialogs.messages(), QStringList{"NilObject in Close"});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_FALSE(App::quitRequested());
 }
 
 TEST_F(StartupTest, QuitFromTheMenuDoesWhatClosingDoes) {
