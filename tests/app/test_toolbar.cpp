@@ -7,9 +7,12 @@
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
+#include "mobiledevice/iPhoneConShell.h"
+#include "mobiledevice/iPhoneShell.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -77,6 +80,44 @@ TEST_F(ToolbarTest, RefreshForgetsTheDeviceAndStartsThePollAgain) {
     EXPECT_EQ(window->ListBox2->listCount(), 0);
     EXPECT_FALSE(Module1::iPodFound);
     EXPECT_EQ(window->FindiPodTimer->mode(), Timer::ModeMultiple);
+}
+
+TEST_F(ToolbarTest, RefreshDisconnectsARunningHelperFirst) {
+    // Helpers that write down the lines they are sent.
+    QTemporaryDir resources;
+    ASSERT_TRUE(resources.isValid());
+    for (const char* name : {"Tessaly", "Varnholt"}) {
+        QFile f(resources.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nwhile IFS= read -r line; do printf '%s\\n' \"$line\" >> \"$0.log\"; "
+                "done\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    iPhoneShell::setResourcesFolder(resources.path());
+    struct Restore {
+        ~Restore() {
+            Module1::ipSHL.reset();
+            Module1::ipSHLCon.reset();
+            iPhoneShell::setResourcesFolder(QString());
+        }
+    } restore;
+    Module1::ipSHLCon = std::make_unique<iPhoneConShell>();
+    Module1::ipSHL = std::make_unique<iPhoneShell>();
+    Module1::ipSHL->Mode = Module1::ipSHLCon->Mode = 2;
+    Module1::ipSHL->ConnectiPhone();
+    ASSERT_TRUE(Module1::ipSHL->IsRunning());
+    Module1::ipSHL->isConnectediPhone = Module1::ipSHL->isRegisterediPhone = true;
+    window->ListBox1->addRow(QStringList(20, "x"));
+
+    ui::click(window->RefreshButton);
+    EXPECT_FALSE(Module1::ipSHL->IsRunning());
+    EXPECT_FALSE(Module1::ipSHLCon->IsRunning());
+    EXPECT_FALSE(Module1::ipSHL->isConnectediPhone);
+    EXPECT_EQ(window->ListBox1->listCount(), 0);
+    QFile sent(resources.filePath("Tessaly.log"));
+    EXPECT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.readAll(), "quit\n");
 }
 
 TEST_F(ToolbarTest, EjectOfAPhoneSaysHowToDisconnectIt) {

@@ -101,12 +101,21 @@ TEST_F(VersionDownloadTest, AServedFileIsWrittenWhole) {
 }
 
 TEST_F(VersionDownloadTest, ARedirectToTheFileIsFollowed) {
+    // The redirect's own page is not part of the version text.
     TestServer server([](const QByteArray& path) {
-        return path == "/moved" ? response("200 OK", kVersionText)
-                                : response("301 Moved Permanently", "", "Location: /moved\r\n");
+        return path == "/moved"
+                   ? response("200 OK", kVersionText)
+                   : response("301 Moved Permanently", "<p>Moved</p>\r", "Location: /moved\r\n");
     });
     check(server.url());
     EXPECT_EQ(versionFileText(), kVersionText);
+}
+
+TEST_F(VersionDownloadTest, ABodyOfExactlyTheLimitIsWritten) {
+    const QByteArray longest(VersionDownload::kMaxBody, 'v');
+    TestServer server([&](const QByteArray&) { return response("200 OK", longest); });
+    check(server.url());
+    EXPECT_EQ(versionFileText(), longest);
 }
 
 // Every way a download can fail leaves no version file, also none from an earlier run.
