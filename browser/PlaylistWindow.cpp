@@ -26,9 +26,12 @@
 
 namespace {
 
-QFont systemFont(int pointSize) {
+// The drawer's layout is in pixels with its text sizes for a screen where a point is a
+// pixel. Taken as points on a 96-dpi screen the texts grow by a third and no longer fit their
+// boxes: the count at the bottom was cut off after "Number of Playlists: ".
+QFont systemFont(int pixelSize) {
     QFont f;
-    if (pointSize > 0) f.setPointSize(pointSize);
+    f.setPixelSize(pixelSize);
     return f;
 }
 

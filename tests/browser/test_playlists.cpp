@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +219,7 @@ TEST_F(PlaylistTest, ControlsAtCreationAndWhenResized) {
     EXPECT_EQ(d.windowTitle(), "Untitled");
     EXPECT_EQ(d.widget()->size(), QSize(212, 615));
     EXPECT_EQ(d.StaticText2->text(), "Playlists:");
-    EXPECT_EQ(d.StaticText2->font().pointSize(), 18);
+    EXPECT_EQ(d.StaticText2->font().pixelSize(), 18);
     EXPECT_EQ(d.CloneAllButton->text(), "Clone All");
     EXPECT_TRUE(d.CloneAllButton->isEnabled());
     EXPECT_EQ(d.CloneButton->text(), "Clone");
@@ -258,6 +259,20 @@ TEST_F(PlaylistTest, ControlsAtCreationAndWhenResized) {
     };
     for (const auto& [c, r] : resized)
         EXPECT_EQ(c->geometry(), r) << c->objectName().toStdString();
+}
+
+TEST_F(PlaylistTest, TextsFitTheirBoxes) {
+    QStringList names;
+    for (int i = 1; i <= 120; ++i)
+        names << QStringLiteral("List %1").arg(i);
+    PlaylistWindow& d = open(names);
+    ASSERT_EQ(d.StaticText1->text(), "Number of Playlists: 120");
+    for (QLabel* label : {d.StaticText2, d.StaticText1}) {
+        const QFontMetrics fm(label->font());
+        EXPECT_LE(fm.horizontalAdvance(label->text()), label->width())
+            << label->objectName().toStdString();
+        EXPECT_LE(fm.ascent(), label->height()) << label->objectName().toStdString();
+    }
 }
 
 TEST_F(PlaylistTest, ClosingForgetsTheDrawerAndItsRows) {
