@@ -277,5 +277,8 @@ void JobLaunch::setPlaylistWindowListIndex(int row) {
 // ---- Stand-in for the clone job
 
 // Stand-in: the iTunes integration's clone job (CloneMultiThread) is not built yet, so
-// nothing starts. Its developer defines runCloneMultiThread() with the job and deletes this.
-void runCloneMultiThread() {}
+// nothing starts; the user is told rather than left with a button that does nothing. Its
+// developer defines runCloneMultiThread() with the job and deletes this.
+void runCloneMultiThread() {
+    MsgBox(QStringLiteral("Cloning playlists into iTunes is not available yet."));
+}
