@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "framework/Keys.h"
+
 #include "app/App.h"
 #include "app/Controls.h"
 #include "app/EntryPoints.h"
@@ -42,43 +44,6 @@ const QString kSongWidths =
 
 constexpr int kDesignWidth = 660;
 constexpr int kDesignHeight = 615;
-
-// The text the framework passes for a key: the typed text, or its control character.
-QString keyText(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Left:
-        return QString(QChar(28));
-    case Qt::Key_Right:
-        return QString(QChar(29));
-    case Qt::Key_Up:
-        return QString(QChar(30));
-    case Qt::Key_Down:
-        return QString(QChar(31));
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    case Qt::Key_Tab:
-        return QString(QChar(9));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
-    case Qt::Key_Delete:
-        return QString(QChar(127));
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Home:
-        return QString(QChar(1));
-    case Qt::Key_End:
-        return QString(QChar(4));
-    case Qt::Key_PageUp:
-        return QString(QChar(11));
-    case Qt::Key_PageDown:
-        return QString(QChar(12));
-    default:
-        return e->text();
-    }
-}
-
 } // namespace
 
 // ---- The single instance
@@ -496,7 +461,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::KeyPress && watched == SearchField) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (SearchField_KeyDown(keyText(ke))) return true;
+        if (SearchField_KeyDown(frameworkKeyText(ke->key(), ke->text()))) return true;
     }
     return QMainWindow::eventFilter(watched, e);
 }
@@ -559,7 +524,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 // ---- Keys
 
 void MainWindow::keyPressEvent(QKeyEvent* e) {
-    if (!Event_KeyDown(keyText(e))) QMainWindow::keyPressEvent(e);
+    if (!Event_KeyDown(frameworkKeyText(e->key(), e->text()))) QMainWindow::keyPressEvent(e);
 }
 
 // ---- Menu items, looked up by name in the window's menu bar

@@ -1,5 +1,7 @@
 #include "framework/ListBox.h"
 
+#include "framework/Keys.h"
+
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
@@ -273,42 +275,6 @@ int widthField(const QString& field) {
         v = v * 10 + f[i++].digitValue();
     return i == 0 ? -1 : static_cast<int>(v);
 }
-
-QString keyText(int key, const QString& text) {
-    switch (key) {
-    case Qt::Key_Left:
-        return QString(QChar(28));
-    case Qt::Key_Right:
-        return QString(QChar(29));
-    case Qt::Key_Up:
-        return QString(QChar(30));
-    case Qt::Key_Down:
-        return QString(QChar(31));
-    case Qt::Key_Return:
-        return QString(QChar(13));
-    case Qt::Key_Enter:
-        return QString(QChar(3));
-    case Qt::Key_Tab:
-        return QString(QChar(9));
-    case Qt::Key_Backspace:
-        return QString(QChar(8));
-    case Qt::Key_Delete:
-        return QString(QChar(127));
-    case Qt::Key_Escape:
-        return QString(QChar(27));
-    case Qt::Key_Home:
-        return QString(QChar(1));
-    case Qt::Key_End:
-        return QString(QChar(4));
-    case Qt::Key_PageUp:
-        return QString(QChar(11));
-    case Qt::Key_PageDown:
-        return QString(QChar(12));
-    default:
-        return text;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -958,7 +924,7 @@ void ListBox::userDrag(int row) {
 }
 
 bool ListBox::userKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
-    const QString k = keyText(key, text);
+    const QString k = frameworkKeyText(key, text);
     if (!k.isEmpty() && KeyDown && KeyDown(k)) return true;
     const int n = listCount();
     const int page = std::max(1, view_->viewport()->height() / std::max(1, rowHeight()) - 1);
