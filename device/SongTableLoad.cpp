@@ -117,8 +117,12 @@ void load(MainWindow& w, const FolderItem& file) {
     need(w.MoviePlayer1).setVisible(!phone);
     need(w.MovieText).setVisible(!phone);
 
-    if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0)
-        nameSelectedRow(w, Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db)));
+    if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0) {
+        // A database that names no device (no playlist record, or an empty title) leaves
+        // the row its volume's name rather than a blank row.
+        const QString name = Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
+        if (!name.isEmpty()) nameSelectedRow(w, name);
+    }
 
     DatabaseReader::DecodeOptions options;
     options.counted = [](int) { redrawSheet(); };

@@ -180,6 +180,41 @@ TEST_F(SongTableLoadTest, NothingIsReadWhileASearchRunsOrAPhoneCopyIsIncomplete)
     EXPECT_FALSE(ProgressWindow::exists());
 }
 
+// Databases with nothing to read still load, as ones without tracks; one that names no
+// device leaves the row its volume's name.
+struct EmptyCase {
+    const char* name;
+    QByteArray db;
+    QString row; // the pop-up's row afterwards
+};
+class EmptyDatabaseTest : public SongTableLoadTest,
+                          public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(EmptyDatabaseTest, LoadsWithoutTracks) {
+    const EmptyCase& c = GetParam();
+    addIPod(QStringLiteral("IPOD"), {{"iTunesDB", c.db}});
+
+    Module1::FindiPod();
+
+    EXPECT_EQ(status(), QStringLiteral("0 songs loaded"));
+    EXPECT_EQ(Module1::aSongs.ubound(1), 0);
+    EXPECT_EQ(column(*w->ListBox2, 0), (QStringList{"All (1 Artists)", "Unnamed Artist"}));
+    EXPECT_EQ(Module1::aAlbum.count(), 1);
+    EXPECT_EQ(popupRows(popup()), QStringList{c.row});
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(ProgressWindow::exists());
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EmptyDatabaseTest,
+    ::testing::Values(EmptyCase{"NoTracks", smallDatabase(0, "Empty Pod"), "Empty Pod"},
+                      EmptyCase{"EmptyFile", QByteArray(), "IPOD"},
+                      EmptyCase{"NoPlaylists", QByteArray("mhbd\x68\0\0\0", 8), "IPOD"},
+                      EmptyCase{"UntitledDevice", smallDatabase(0, QString()), "IPOD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SongTableLoadTest, NoDeviceKnownSearchesFirst) {
     addIPod(QStringLiteral("IPOD"), {{"iTunesDB", smallDatabase(3, "Pod")}});
 
