@@ -345,7 +345,9 @@ void MainWindow::_CreateControls0() {
         pal.setColor(QPalette::Text, Qt::black);
         SearchField->setPalette(pal);
     }
-    connect(SearchField, &QLineEdit::textChanged, this, [this] { SearchField_TextChange(); });
+    connect(SearchField, &QLineEdit::textChanged, this, [this] {
+        shielded(QStringLiteral("SearchField"), [this] { SearchField_TextChange(); });
+    });
     SearchField->installEventFilter(this);
 
     StaticText4 = makeStatic("StaticText4", ToolBarControl, 478, 3, 100, 20, LockTop | LockRight,
@@ -373,7 +375,8 @@ void MainWindow::_CreateControls0() {
     // 24-30: the device pop-up, the status texts and the preview player.
     VolumePopup = new QComboBox(content_);
     place(VolumePopup, "VolumePopup", content_, 20, 67, 163, 20, LockNone);
-    connect(VolumePopup, &QComboBox::currentIndexChanged, this, [this] { VolumePopup_Change(); });
+    connect(VolumePopup, &QComboBox::currentIndexChanged, this,
+            [this] { shielded(QStringLiteral("VolumePopup"), [this] { VolumePopup_Change(); }); });
 
     ConnectionStatic = makeStatic("ConnectionStatic", content_, 191, 67, 163, 20, LockNone,
                                   QStringLiteral("No iPod Found"), Qt::AlignLeft);
@@ -400,7 +403,9 @@ void MainWindow::_CreateControls0() {
     OpenMovieButton->setDefault(false);
     OpenMovieButton->setAutoDefault(false);
     OpenMovieButton->setVisible(false);
-    connect(OpenMovieButton, &QPushButton::clicked, this, [this] { OpenMovieButton_Action(); });
+    connect(OpenMovieButton, &QPushButton::clicked, this, [this] {
+        shielded(QStringLiteral("OpenMovieButton"), [this] { OpenMovieButton_Action(); });
+    });
 
     // The controls' Open events, in the order the controls were made.
     ToolBarControl->Open();
