@@ -9,9 +9,12 @@
 #include <QPushButton>
 
 namespace {
+// The layout is in pixels with its text sizes for a screen where a point is a pixel. Taken as
+// points on a 96-dpi screen the 12-point texts grow by a third and no longer fit their 20-pixel
+// boxes.
 QFont systemFont12(const QWidget* w) {
     QFont f = w->font();
-    f.setPointSize(12);
+    f.setPixelSize(12);
     return f;
 }
 
@@ -65,9 +68,11 @@ bool ProgressWindow::exists() {
 
 void ProgressWindow::ShowWithin(QWidget* parent) {
     if (parent && parentWidget() != parent) {
-        const QRect g = geometry();
-        setParent(parent, windowFlags() | Qt::Sheet);
-        resize(g.size());
+        // A dialog window of its own that stays with the parent. Not Qt::Dialog | Qt::Sheet:
+        // that combination is the value of Qt::Drawer, another kind of window.
+        const QSize size = this->size();
+        setParent(parent, Qt::Dialog);
+        resize(size);
     }
     if (parent) {
         setWindowModality(Qt::WindowModal);

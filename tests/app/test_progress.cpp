@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 class ProgressSheet : public ::testing::Test {
@@ -84,4 +86,43 @@ TEST_F(ProgressSheet, MaximumZeroShowsABusyBar) {
     w.ProgressBar1->setMaximum(12);
     w.ProgressBar1->setValue(6);
     EXPECT_EQ(w.ProgressBar1->value(), 6);
+}
+
+TEST_F(ProgressSheet, ShownWithinAWindowItIsADialogOfThatWindowKeepingItFromInput) {
+    QWidget parent;
+    parent.setGeometry(100, 80, 900, 600);
+    parent.show();
+    ProgressWindow& w = ProgressWindow::instance();
+    w.ShowWithin(&parent);
+    EXPECT_EQ(w.parentWidget(), &parent);
+    EXPECT_TRUE(w.isWindow());
+    // Qt::Dialog | Qt::Sheet would be Qt::Drawer: another kind of window.
+    EXPECT_EQ(w.windowType(), Qt::Dialog);
+    EXPECT_EQ(w.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(&ProgressWindow::instance(), &w);
+    expectInitialState(w);
+    // At the top of the parent's content, centred.
+    const QRect pg = parent.geometry();
+    EXPECT_EQ(w.pos(), QPoint(pg.x() + (pg.width() - w.width()) / 2, pg.y()));
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ProgressWindow::exists());
+}
+
+// The layout is in pixels: the texts must fit the boxes they were given.
+TEST_F(ProgressSheet, TextsFitTheirBoxes) {
+    ProgressWindow& w = ProgressWindow::instance();
+    w.CopyStatic->setText("Reading iPod Database...");
+    EXPECT_LE(w.CopyStatic->fontMetrics().height(), w.CopyStatic->height());
+    EXPECT_LE(w.CopyStatic->fontMetrics().horizontalAdvance(w.CopyStatic->text()),
+              w.CopyStatic->width());
+
+    QStyleOptionButton opt;
+    opt.initFrom(w.CancelButton);
+    opt.text = w.CancelButton->text();
+    const QRect inside = w.CancelButton->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                 &opt, w.CancelButton);
+    const QFontMetrics fm = w.CancelButton->fontMetrics();
+    EXPECT_LE(fm.height(), inside.height()) << "caption cut off at top or bottom";
+    EXPECT_LE(fm.horizontalAdvance("Cancel"), inside.width());
 }
