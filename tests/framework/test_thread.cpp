@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,12 +48,15 @@ TEST_F(ThreadTest, LoopingThreadsInterleaveAndNeverRunAtOnce) {
     std::vector<int> trace;
     Thread* running = nullptr; // set by whoever is inside its loop body
     bool overlap = false;
+    // Both loops run on the program's own system thread, so they can never run in parallel.
+    const std::thread::id mainThread = std::this_thread::get_id();
     auto body = [&](int id) {
         return [&, id](LambdaThread& self) {
             for (int i = 0; i < 300; ++i) {
                 if (running) overlap = true;
                 running = &self;
                 EXPECT_EQ(Thread::current(), &self);
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
                 trace.push_back(id);
                 running = nullptr;
                 yieldPoint();
