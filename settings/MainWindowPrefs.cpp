@@ -95,7 +95,13 @@ void MainWindow::RestoreDefaults() {
     guarded(QStringLiteral("Restore Defaults"), [&] {
         const PrefsWindowState before = captureWindow(*this);
         PrefsWindowState state = before;
-        StartupOptions::restoreDefaultLayout(state);
+        try {
+            StartupOptions::restoreDefaultLayout(state);
+        } catch (const OutOfBoundsException&) {
+            // The bounds and the columns made resizable before the failure stay in force.
+            applyWindow(*this, before, state);
+            throw;
+        }
         applyWindow(*this, before, state);
         StartupOptions::restoreDefaultOptions();
         WritePrefs();

@@ -165,8 +165,12 @@ TEST_F(MainWindowPrefsTest, FailuresAreReportedInTheirPlace) {
 
     Module1::songIDcol = 25;
     Module1::changeCharsForPC = true;
+    window->ListBox1->setColumnUserResizable(3, false);
     window->RestoreDefaults();
     EXPECT_TRUE(Module1::changeCharsForPC); // the options are not reached
+    // The steps before the failure stay in force: the bounds and the resizable columns.
+    EXPECT_EQ(bounds(), QRect(30, 50, 664, 615));
+    EXPECT_TRUE(window->ListBox1->columnUserResizable(3));
 
     EXPECT_EQ(dialogs.messages(),
               QStringList({"NilObject in Read Prefs Old", "NilObject in Write Prefs",
