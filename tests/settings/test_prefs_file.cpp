@@ -356,6 +356,17 @@ TEST_F(PrefsFileTest, ADamagedFileLeavesEverythingAtItsStartupValues) {
     }
 }
 
+// A prefs file that cannot be opened (here a folder in its place) is treated like a damaged
+// one: nothing applied, and the start-up goes on without the legacy file or the read-me.
+TEST_F(PrefsFileTest, AFileThatCannotBeOpenedChangesNothing) {
+    QDir().mkpath(prefsPath());
+    const OptionValues before = OptionValues::now();
+    PrefsWindowState w = startupWindow();
+    EXPECT_TRUE(PrefsFile::readPrefsFile(prefsItem(), w));
+    EXPECT_EQ(OptionValues::now(), before);
+    EXPECT_EQ(w.bounds, startupWindow().bounds);
+}
+
 TEST_F(PrefsFileTest, BytesAfterTheLastFieldAreIgnored) {
     V4PrefsFields f;
     f.dontShowiPhoneWarning = true;
