@@ -205,9 +205,11 @@ void RecoverThread::endSteps() {
 
 namespace {
 
+// The layout is in pixels and the sizes are the Mac's points (72 per inch): set them as pixel
+// sizes, or at 96 dpi the texts come out a third larger than their boxes.
 QFont arial(int points, bool bold) {
     QFont f(QStringLiteral("Arial"));
-    f.setPointSize(points);
+    f.setPixelSize(points);
     f.setBold(bold);
     return f;
 }
@@ -229,7 +231,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(left, 341, 69, 20);
     QFont f = b->font();
-    f.setPointSize(12);
+    f.setPixelSize(12);
     b->setFont(f);
     b->setAutoDefault(false);
     return b;
