@@ -2,6 +2,7 @@
 // thread of the test, and over the direct path.
 #include "test_copyjob_fixture.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <deque>
 #include <set>
@@ -16,6 +17,10 @@ struct Request {
     int size = 0;
     int barMaximum = -1;
     bool barShown = false;
+    // The sheet's status line and item bar when the request went out.
+    QString status{};
+    int itemValue = -1;
+    int itemMaximum = -1;
 };
 
 // What the helper answers to one song request.
@@ -85,9 +90,13 @@ protected:
         CopyJob::phoneTransfers().helperRequest = [this](const QString& path,
                                                          const FolderItem& destination, int size) {
             Request r{path, destination, size};
-            QProgressBar* bar = ProgressWindow::instance().ProgressBar2;
+            ProgressWindow& sheet = ProgressWindow::instance();
+            QProgressBar* bar = sheet.ProgressBar2;
             r.barMaximum = bar->maximum();
             r.barShown = !bar->isHidden();
+            r.status = sheet.CopyStatic->text();
+            r.itemValue = sheet.ProgressBar1->value();
+            r.itemMaximum = sheet.ProgressBar1->maximum();
             requests.push_back(r);
             if (sendFails.count(int(requests.size()) - 1)) return;
             pending.push_back(r);
@@ -128,6 +137,11 @@ TEST_F(CopyJobHelperPath, AsksTheHelperForEachSongAndRenamesTheStagedCopy) {
         EXPECT_EQ(requests[size_t(i)].destination.name(), NewCopyThread::stagedName(i));
         EXPECT_EQ(requests[size_t(i)].barMaximum, int(songs[size_t(i)].bytes.size()) / 102400);
         EXPECT_TRUE(requests[size_t(i)].barShown);
+        // The row's progress step comes before its copy.
+        EXPECT_EQ(requests[size_t(i)].status,
+                  QStringLiteral("iPod Activity: Copying #%1 of 3").arg(i + 1));
+        EXPECT_EQ(requests[size_t(i)].itemValue, i + 1);
+        EXPECT_EQ(requests[size_t(i)].itemMaximum, 3);
         EXPECT_EQ(readFile(target(i)), songs[size_t(i)].bytes);
     }
     QStringList expected = threeSongTargets();
@@ -209,6 +223,18 @@ TEST_F(CopyJobHelperPath, CancelWhileTheHelperCopiesLeavesNoPartFile) {
     EXPECT_EQ(filesBelow(destination.path()), QStringList());
     EXPECT_EQ(dialogs.messages(), QStringList());
     EXPECT_FALSE(Module1::CancelList);
+}
+
+TEST_F(CopyJobHelperPath, AKeptTargetStillTakesItsProgressStep) {
+    select();
+    ASSERT_TRUE(writeFile(target(1), "the copy made before"));
+    runPhoneJob();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].status, QStringLiteral("iPod Activity: Copying #1 of 3"));
+    EXPECT_EQ(requests[1].status, QStringLiteral("iPod Activity: Copying #3 of 3"));
+    EXPECT_EQ(requests[1].itemValue, 3);
+    EXPECT_EQ(readFile(target(1)), QByteArray("the copy made before"));
+    EXPECT_EQ(dialogs.messages(), QStringList());
 }
 
 TEST_F(CopyJobHelperPath, OnlyIfNewerDoesNotApplyOffAMountedIPod) {

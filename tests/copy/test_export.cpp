@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,54 @@ TEST_F(ExportTest, AFailedExportKeepsTheFileItWasToReplace) {
     EXPECT_THROW(SongModule::ExportCurrentList(), OutOfBoundsException);
     Scheduler::instance().setSliceMicroseconds(5000);
     EXPECT_EQ(readFile(file.path()), QByteArray("the earlier export"));
+    EXPECT_FALSE(ProgressWindow::exists());
+}
+
+TEST_F(ExportTest, TheSheetSaysExportingAndCountsTheRows) {
+    ListBox& l = *w->ListBox1;
+    l.setVisible(true);
+    const int n = 45;
+    for (int r = 0; r < n; ++r)
+        l.addRow(row(r));
+    // Looks at the sheet at the export's yields.
+    struct Seen {
+        QString status;
+        int maximum;
+        int value;
+    };
+    class Watcher : public Thread {
+    public:
+        std::vector<Seen> seen;
+        bool stop = false;
+
+    protected:
+        void run() override {
+            while (!stop) {
+                if (ProgressWindow::exists()) {
+                    ProgressWindow& s = ProgressWindow::instance();
+                    seen.push_back(
+                        {s.CopyStatic->text(), s.ProgressBar1->maximum(), s.ProgressBar1->value()});
+                }
+                yieldPoint();
+            }
+        }
+    };
+    Scheduler::instance().setSliceMicroseconds(0);
+    auto watcher = Thread::start<Watcher>();
+    exportTo(file);
+    watcher->stop = true;
+    Scheduler::instance().runUntilIdle(5000);
+    Scheduler::instance().setSliceMicroseconds(5000);
+
+    ASSERT_FALSE(watcher->seen.empty());
+    int last = 0;
+    for (const Seen& s : watcher->seen) {
+        EXPECT_EQ(s.status, QStringLiteral("Exporting..."));
+        EXPECT_EQ(s.maximum, n);
+        EXPECT_GE(s.value, last); // one step per row, in order
+        last = s.value;
+    }
+    EXPECT_EQ(last, n);
     EXPECT_FALSE(ProgressWindow::exists());
 }
 
