@@ -65,7 +65,7 @@ TEST_F(CopyJobTest, BackupCopiesEverySongOfTheLibrary) {
     mountIPod(list);
     // Whatever was selected or filtered before, the backup takes the whole library.
     w->ListBox1->setSelected(3, true);
-    Module1::selectedSongs = 40; // the counts line's figure once every row is selected
+    Module1::selectedSongs = 1; // the backup counts its own selection
     dialogs.queueItem(destination);
     w->BackupAction();
     ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
