@@ -10,16 +10,8 @@
 #include "framework/Timer.h"
 #include "platform/SpecialFolders.h"
 
-// Playlist reader: not built yet.
-void MainWindow::ReadPlayLists(const MemoryBlock&) {}
 // Device preference check before a read: not built yet.
 void MainWindow::ForceManualMode() {}
-// Play Counts merge: not built yet.
-void MainWindow::ReadPlayCounts() {}
-// Device name from the database: not built yet.
-QString MainWindow::ReadiPodName(const MemoryBlock&) {
-    return {};
-}
 
 // ---- Stand-ins for the jobs and the drawer the toolbar starts (app/JobLaunch.h)
 

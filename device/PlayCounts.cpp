@@ -1,5 +1,6 @@
 #include "device/PlayCounts.h"
 
+#include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
@@ -90,3 +91,7 @@ void ReadPlayCounts() {
 }
 
 } // namespace PlayCounts
+
+void MainWindow::ReadPlayCounts() {
+    PlayCounts::ReadPlayCounts();
+}

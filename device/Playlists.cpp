@@ -1,8 +1,10 @@
 #include "device/Playlists.h"
 
+#include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "device/DatabaseReader.h"
 #include "framework/HandlerGuard.h"
+#include "framework/MemoryBlock.h"
 #include "framework/Text.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
@@ -39,6 +41,8 @@ int32_t int32At(const QByteArray& d, qsizetype end, qsizetype i) {
 // The text of the first data object in d[from, end): its length field at offset 28 read
 // whole (signed), the text from offset 40, both within the 512 bytes from the tag and
 // within [from, end). A negative length, or none of it inside the window, is empty text.
+// It does not yield: the reader yields through its own checked step() before it stores the
+// name, so that a reader replaced meanwhile never writes it into the new table.
 QString firstObjectName(const QByteArray& d, qsizetype from, qsizetype end) {
     const qsizetype tag = DatabaseReader::findTag(d, "mhod", from, end);
     if (tag < 0) return QString();
@@ -46,7 +50,6 @@ QString firstObjectName(const QByteArray& d, qsizetype from, qsizetype end) {
     const int32_t len = int32At(d, windowEnd, tag + 28);
     const qsizetype avail = std::max<qsizetype>(0, windowEnd - (tag + 40));
     const qsizetype n = std::clamp<qsizetype>(len, 0, avail) & ~qsizetype(1);
-    yieldPoint();
     QString s(n / 2, Qt::Uninitialized);
     const char* p = d.constData() + tag + 40;
     for (qsizetype i = 0; i < n / 2; ++i)
@@ -89,6 +92,14 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizety
 }
 
 } // namespace Module1
+
+void MainWindow::ReadPlayLists(const MemoryBlock& playlists) {
+    Module1::ReadPlayLists(playlists.data());
+}
+
+QString MainWindow::ReadiPodName(const MemoryBlock& block) {
+    return Module1::ReadiPodName(block.data());
+}
 
 ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
     : text_(std::move(data)), from_(std::clamp<qsizetype>(from, 0, text_.size())),
@@ -191,7 +202,9 @@ void ReadPlaylistsThread::body() {
     for (; k <= Module1::numOfLists; ++k) {
         const int c = k - 2;
         const Chunk& ch = chunks[size_t(c)];
-        table(0, c) = firstObjectName(text, ch.begin, ch.end);
+        const QString name = firstObjectName(text, ch.begin, ch.end);
+        step();
+        table(0, c) = name;
         const int count = ch.count;
         maxNumEntries = std::max(maxNumEntries, count);
         table(1, c) = QString::number(count);

@@ -19,6 +19,8 @@
 //   Module1::ReadPlayLists(db, DatabaseReader::playlistPartOffset(db));   // returns at once
 // and, for the device's row of the device list,
 //   Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
+// The main window's MainWindow::ReadPlayLists and MainWindow::ReadiPodName (defined in
+// Playlists.cpp) take the same bytes as a MemoryBlock and do the same.
 //
 // Like the track reader, nothing here trusts the bytes: texts are clamped to their window,
 // counts are bounded by the bytes that hold them, and the table never grows beyond what the

@@ -292,3 +292,38 @@ TEST_F(PlaylistReader, ReadingInPlaceEqualsReadingACopy) {
     EXPECT_EQ(playlistColumn(0) + playlistColumn(1), a);
     EXPECT_EQ(a, QStringList({"A", "1", "3", "B", "2", "1", "2"}));
 }
+
+TEST_F(PlaylistThread, AReplacedReaderWritesNothingWhereverItWasStopped) {
+    // The earlier reader is stopped after each of the first few dozen scheduler passes, in
+    // every place it can be parked (a playlist's name, an item, a playlist's end); a newer
+    // read then fills the table, and the earlier reader, let go again, must not touch it.
+    Scheduler::instance().setSliceMicroseconds(0);
+    QByteArray oldText, newText;
+    for (int i = 0; i < 12; ++i)
+        oldText += bareList(QString("Old %1").arg(i), i % 3);
+    for (int i = 0; i < 16; ++i)
+        newText += bareList(QString("New %1").arg(i), 1, 100 + i);
+    for (int passes = 1; passes <= 40; ++passes) {
+        SCOPED_TRACE(passes);
+        Module1::aPlaylists.clear();
+        auto old = Module1::ReadPlayLists(oldText);
+        ASSERT_TRUE(old);
+        for (int p = 0; p < passes && old->isRunning(); ++p)
+            Scheduler::instance().runPass();
+        old->Suspend();
+        ReadPlaylistsThread::stopAll();
+        ReadPlaylistsThread fresh(newText);
+        fresh.Event_Run();
+        old->Resume();
+        ASSERT_TRUE(Scheduler::instance().runUntilIdle());
+        ASSERT_EQ(Module1::numOfLists, 17);
+        ASSERT_EQ(Module1::aPlaylists.ubound(1), 2);
+        for (int c = 0; c < 16; ++c) {
+            const auto& t = Module1::aPlaylists;
+            ASSERT_EQ(QStringList({t(0, c), t(1, c), t(2, c)}),
+                      QStringList({QString("New %1").arg(c), "1", QString::number(100 + c)}))
+                << c;
+        }
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
