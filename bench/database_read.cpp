@@ -92,6 +92,33 @@ void BM_ReadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDatabase)->Arg(60000)->Unit(benchmark::kMillisecond);
 
+// The same read into an empty song table, as the first read after start-up does it: every
+// cell is new. (BM_ReadDatabase reads again into the table of the previous read, where the
+// cells that keep their text are left alone.)
+void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
+    const Input& in = input(int(state.range(0)));
+    if (in.db.isEmpty()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    ITunesDBBuilder::setSongTableColumns();
+    int songs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Module1::aSongs.clear();
+        state.ResumeTiming();
+        songs = DatabaseReader::loadSongTable(in.db);
+        ReadPlaylistsThread reader(in.db, DatabaseReader::playlistPartOffset(in.db));
+        reader.Event_Run();
+        PlayCounts::mergePlayCounts(in.playCounts);
+        benchmark::DoNotOptimize(Module1::aSongs.ubound(1));
+    }
+    // No peak here: the texts freed with each emptied table stay with the allocator, so the
+    // process's peak says more about that than about the read.
+    state.counters["songs"] = songs;
+}
+BENCHMARK(BM_ReadDatabaseIntoEmptyTable)->Arg(60000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

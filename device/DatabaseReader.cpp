@@ -237,13 +237,54 @@ struct NumberTexts {
     }
 };
 
-// The Num texts "0", "1", ... are the same in every load: made once and shared.
+// The Num texts "0", "1", ... are the same in every load: made once and shared. Track ids up
+// to kSharedIdTexts use them too.
+constexpr int kSharedIdTexts = 2 * kMaxSongs;
 const QString& rowNumber(int t) {
     static std::vector<QString> texts;
     if (t < 0) throw OutOfBoundsException();
     while (int(texts.size()) <= t)
         texts.push_back(QString::number(texts.size()));
     return texts[size_t(t)];
+}
+
+// A cell is written only when it does not hold that text already: a reload of the same
+// database leaves most cells as they are, without a reference count or an allocation.
+inline void put(QString& cell, const QString& text) {
+    if (cell.constData() == text.constData() && cell.size() == text.size() &&
+        cell.isNull() == text.isNull())
+        return;
+    if (cell.size() == text.size() && !cell.isEmpty() && cell == text) return;
+    cell = text;
+}
+
+// The same for a text given as UTF-16 little-endian code units, trimmed of white space at
+// both ends when trim is set; the text is made only when the cell needs it.
+void putUtf16(QString& cell, const char* p, qsizetype bytes, bool trim = false) {
+    auto unit = [p](qsizetype i) {
+        return char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8);
+    };
+    qsizetype first = 0, last = bytes / 2;
+    if (trim) {
+        // As QString::trimmed does it.
+        while (first < last && QChar::isSpace(unit(first)))
+            ++first;
+        while (last > first && QChar::isSpace(unit(last - 1)))
+            --last;
+    }
+    const qsizetype units = last - first;
+    if (units == 0) {
+        if (!cell.isEmpty()) cell = QString();
+        return;
+    }
+    if (cell.size() == units) {
+        const QChar* c = cell.constData();
+        qsizetype i = 0;
+        while (i < units && c[i].unicode() == unit(first + i))
+            ++i;
+        if (i == units) return;
+    }
+    cell = utf16Text(p + 2 * first, 2 * units);
 }
 
 // Texts by their bytes: an open-addressing table whose keys are kept together in one
@@ -331,21 +372,33 @@ private:
         list.add(name.text);
         name.listed = true;
     }
+    // Equal date texts are shared: they go by the day and the time slot (the minute when the
+    // short time shows no seconds), and each of the three columns remembers its last text,
+    // which the other columns may reuse (a song added and modified in the same minute).
     const QString& date(int column, uint32_t v) {
-        if (!lastDate_[column].isNull() && lastDateValue_[column] == v) return lastDate_[column];
-        lastDateValue_[column] = v;
+        const uint32_t key = v / dateCache().timeUnit;
+        for (int c = 0; c < 3; ++c)
+            if (!lastDate_[c].isNull() && lastDateKey_[c] == key) {
+                if (c != column) {
+                    lastDate_[column] = lastDate_[c];
+                    lastDateKey_[column] = key;
+                }
+                return lastDate_[column];
+            }
+        lastDateKey_[column] = key;
         lastDate_[column] = dateCache().text(v);
         return lastDate_[column];
     }
 
     InternTable<Interned> interned_[5];
     QString lastDate_[3];
-    uint32_t lastDateValue_[3] = {};
+    uint32_t lastDateKey_[3] = {};
     NameIndex albums_;
     NameIndex artists_;
     const QString unnamedAlbum_ = QStringLiteral("Unnamed Album");
     const QString unnamedArtist_ = QStringLiteral("Unnamed Artist");
     const QString unnamedComposer_ = QStringLiteral("Unnamed Composer");
+    const QString none_;
 };
 
 NumberTexts& numbers() {
@@ -368,7 +421,7 @@ const QString& cachedTimeText(int32_t milliseconds) {
 void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     using namespace Module1;
     auto& songs = Module1::aSongs;
-    songs(t, numCol) = rowNumber(t);
+    put(songs(t, numCol), rowNumber(t));
 
     // The track record: the chunk's first 255 bytes at offsets 4 .. 258, zero where the
     // chunk is shorter.
@@ -387,37 +440,51 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     const uint32_t added = le32(rec + 104);
 
     NumberTexts& numbers_ = numbers();
-    songs(t, brateCol) = numbers_.number(bitRate);
-    songs(t, sizCol) = sizeText(size);
-    songs(t, trackNumCol) = trackNumber >= 0 && trackNumber < 100 ? numbers_.track[trackNumber]
-                                                                  : trackText(trackNumber);
-    songs(t, timCol) = cachedTimeText(length);
-    songs(t, songIDcol) = QString::number(trackId);
+    put(songs(t, brateCol), numbers_.number(bitRate));
+    put(songs(t, sizCol), sizeText(size));
+    if (trackNumber >= 0 && trackNumber < 100)
+        put(songs(t, trackNumCol), numbers_.track[trackNumber]);
+    else
+        put(songs(t, trackNumCol), trackText(trackNumber));
+    put(songs(t, timCol), cachedTimeText(length));
+    // Track ids are mostly numbered like the rows: their texts are the Num texts.
+    if (trackId >= 0 && trackId <= kSharedIdTexts)
+        put(songs(t, songIDcol), rowNumber(trackId));
+    else
+        put(songs(t, songIDcol), QString::number(trackId));
     SongModule::aSongsTime(t) = length;
     // The per-row size is an Int32; a file of 2 GiB or more is kept at its largest value
     // rather than turning negative (the Size cell shows the true size).
     SongModule::aSongsSize(t) = size > uint32_t(INT_MAX) ? INT_MAX : int(size);
 
-    songs(t, ratingsCol) = ratingText(rating);
+    put(songs(t, ratingsCol), ratingText(rating));
     // Every cell of the row is written, the empty ones too: the row may still hold an
     // earlier load's texts.
-    songs(t, yearCol) = year != 0 ? numbers_.number(year) : QString();
-    songs(t, SongModule::playCountCol) = playCount != 0 ? numbers_.number(playCount) : QString();
+    put(songs(t, yearCol), year != 0 ? numbers_.number(year) : none_);
+    put(songs(t, SongModule::playCountCol), playCount != 0 ? numbers_.number(playCount) : none_);
 
     auto& dates = SongModule::aSongDateAML;
     dates(t, 0) = Date::fromTotalSeconds(added);
-    songs(t, SongModule::addedCol) = date(0, added);
+    put(songs(t, SongModule::addedCol), date(0, added));
     dates(t, 1) = Date::fromTotalSeconds(modified);
-    songs(t, SongModule::modCol) = date(1, modified);
+    put(songs(t, SongModule::modCol), date(1, modified));
     dates(t, 2) = Date::fromTotalSeconds(lastPlayed);
-    songs(t, SongModule::lastPlayedCol) = lastPlayed != 0 ? date(2, lastPlayed) : QString();
+    put(songs(t, SongModule::lastPlayedCol), lastPlayed != 0 ? date(2, lastPlayed) : none_);
 
-    songs(t, albCol) = unnamedAlbum_;
-    songs(t, artCol) = unnamedArtist_;
-    songs(t, compCol) = unnamedComposer_;
-    for (int col : {songCol, fldCol, genCol, typeCol, commCol})
-        songs(t, col) = QString();
-    SongModule::aSongsName(t) = QString();
+    // The row's texts start as the defaults and take what the data objects give; each cell
+    // is written once, after the last data object. A text shared between rows is held by
+    // pointer into its interned table, which only a later text of the same kind can move,
+    // and that one then takes its place here.
+    const QString* album = &unnamedAlbum_;
+    const QString* artist = &unnamedArtist_;
+    const QString* composer = &unnamedComposer_;
+    const QString* genre = &none_;
+    const QString* kind = &none_;
+    // The title, location and comment are unique to the song: only where they lie.
+    struct Span {
+        const char* p = nullptr;
+        qsizetype n = 0;
+    } title, location, comment;
 
     // The data objects: each runs from its "mhod" tag to the next one or the chunk's end.
     const bool composerMode = Module1::IsComposerFiltered;
@@ -439,46 +506,54 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
         const qsizetype n = std::min<qsizetype>(textLen, avail);
         const char* p = obj + 40;
         switch (type) {
-        case 1: {
-            const QString title = utf16Text(p, n).trimmed();
-            songs(t, songCol) = title;
-            SongModule::aSongsName(t) = title;
+        case 1:
+            title = {p, n};
             break;
-        }
         case 2:
-            songs(t, fldCol) = utf16Text(p, n);
+            location = {p, n};
             break;
         case 3: {
-            Interned& album = intern(0, p, n);
-            songs(t, albCol) = album.text;
-            addOnce(albums_, album);
+            Interned& a = intern(0, p, n);
+            album = &a.text;
+            addOnce(albums_, a);
             break;
         }
         case 4: {
-            Interned& artist = intern(1, p, n);
-            songs(t, artCol) = artist.text;
-            if (!composerMode) addOnce(artists_, artist);
+            Interned& a = intern(1, p, n);
+            artist = &a.text;
+            if (!composerMode) addOnce(artists_, a);
             break;
         }
         case 5:
-            songs(t, genCol) = intern(2, p, n).text;
+            genre = &intern(2, p, n).text;
             break;
         case 6:
-            songs(t, typeCol) = intern(3, p, n).text;
+            kind = &intern(3, p, n).text;
             break;
         case 8:
-            songs(t, commCol) = utf16Text(p, n);
+            comment = {p, n};
             break;
         case 12: {
-            Interned& composer = intern(4, p, n);
-            songs(t, compCol) = composer.text;
-            if (composerMode) addOnce(artists_, composer);
+            Interned& c12 = intern(4, p, n);
+            composer = &c12.text;
+            if (composerMode) addOnce(artists_, c12);
             break;
         }
         default:
             break;
         }
     }
+
+    put(songs(t, albCol), *album);
+    put(songs(t, artCol), *artist);
+    put(songs(t, compCol), *composer);
+    put(songs(t, genCol), *genre);
+    put(songs(t, typeCol), *kind);
+    putUtf16(songs(t, fldCol), location.p, location.n);
+    putUtf16(songs(t, commCol), comment.p, comment.n);
+    QString& song = songs(t, songCol);
+    putUtf16(song, title.p, title.n, true);
+    put(SongModule::aSongsName(t), song);
 }
 
 } // namespace

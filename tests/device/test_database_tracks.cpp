@@ -325,6 +325,71 @@ TEST_F(TrackChunks, ASecondLoadRewritesEveryCell) {
     EXPECT_EQ(list(Module1::aAlbum), QStringList({"Unnamed Album"}));
 }
 
+TEST_F(TrackChunks, AReloadGivesTheCellsOfALoadIntoAnEmptyTable) {
+    // A reload leaves a cell as it is only when it holds the new text already; texts of the
+    // same length that differ in one character, in case or in surrounding space must not be
+    // taken for it.
+    struct Case {
+        const char* name;
+        std::function<void(TrackSpec&)> before, after;
+    };
+    auto none = [](TrackSpec&) {};
+    const Case cases[] = {
+        {"same song", none, none},
+        {"title, last letter", [](TrackSpec& t) { t.title = "Abc"; },
+         [](TrackSpec& t) { t.title = "Abd"; }},
+        {"title, now padded", [](TrackSpec& t) { t.title = "Hello"; },
+         [](TrackSpec& t) { t.title = "  Hello \t"; }},
+        {"title, padding moved", [](TrackSpec& t) { t.title = " Hello"; },
+         [](TrackSpec& t) { t.title = "Hello "; }},
+        {"title gone", none, [](TrackSpec& t) { t.title.clear(); }},
+        {"title of spaces", none, [](TrackSpec& t) { t.title = "   "; }},
+        {"artist, case", [](TrackSpec& t) { t.artist = "abba"; },
+         [](TrackSpec& t) { t.artist = "ABBA"; }},
+        {"artist gone", none, [](TrackSpec& t) { t.artist.clear(); }},
+        {"album, one letter", [](TrackSpec& t) { t.album = "Mix 1"; },
+         [](TrackSpec& t) { t.album = "Mix 2"; }},
+        {"location, one letter", none,
+         [](TrackSpec& t) { t.location = ":iPod_Control:Music:F00:ABCE.mp3"; }},
+        {"comment gone", [](TrackSpec& t) { t.comment = "Live"; }, none},
+        {"comment, same length", [](TrackSpec& t) { t.comment = "Live"; },
+         [](TrackSpec& t) { t.comment = "Love"; }},
+        {"date added, next day", none,
+         [](TrackSpec& t) { t.dateAdded = macSeconds(2008, 3, 15, 9, 30, 5); }},
+        {"last played, same minute as added",
+         [](TrackSpec& t) { t.lastPlayed = macSeconds(2009, 7, 4, 23, 59, 0); },
+         [](TrackSpec& t) { t.lastPlayed = t.dateAdded; }},
+        {"numbers of the same length",
+         [](TrackSpec& t) { t.year = 1999, t.bitrate = 128, t.playCount = 12, t.track = 3; },
+         [](TrackSpec& t) { t.year = 2001, t.bitrate = 192, t.playCount = 21, t.track = 4; }},
+        {"track id", [](TrackSpec& t) { t.trackId = 7; }, [](TrackSpec& t) { t.trackId = 8; }},
+        {"track id past the shared texts", [](TrackSpec& t) { t.trackId = 123456789; },
+         [](TrackSpec& t) { t.trackId = 123456788; }},
+    };
+    auto row = [](int r) {
+        QStringList l;
+        for (int c = 0; c <= Module1::songIDcol; ++c)
+            l << cell(r, c);
+        return l << SongModule::aSongsName(r);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrackSpec before = plainTrack(), after = plainTrack();
+        c.before(before);
+        c.after(after);
+        Module1::aSongs.clear();
+        load({before, after});
+        const QStringList forward = row(1) + row(2);
+        Module1::aSongs.clear();
+        load({after, before});
+        const QStringList backward = row(1) + row(2);
+        load({before, after});
+        EXPECT_EQ(row(1) + row(2), forward);
+        load({after, before});
+        EXPECT_EQ(row(1) + row(2), backward);
+    }
+}
+
 TEST_F(TrackChunks, RepeatedAndAlternatingTextsLandInTheirRows) {
     std::vector<TrackSpec> tracks(6, plainTrack());
     const char* artists[] = {"A", "B", "A", "A", "", "Bb"};
