@@ -161,7 +161,6 @@ void ReadPlaylistsThread::body() {
         step();
     }
     const int playlists = int(starts.size());
-    Module1::numOfLists = 1 + playlists;
 
     // Each playlist's chunk runs to the next "mhyp" tag anywhere in the text (the last one
     // of the list runs on past the "mhlp" tag). Its entries are the "mhip" tags from its
@@ -189,12 +188,15 @@ void ReadPlaylistsThread::body() {
     }
 
     // 3. An empty table with a column for every playlist and every possible On-The-Go file.
-    // Rows are added as lists need them, so a crafted file cannot make it huge.
-    auto& table = Module1::aPlaylists;
-    table.clear();
-    const int columnUbound = Module1::numOfLists + itemCount;
+    // Rows are added as lists need them, so a crafted file cannot make it huge. The count
+    // of lists changes together with the table, without a yield between them: the playlist
+    // drawer, which may fill itself meanwhile, reads the one by the other.
+    const int columnUbound = 1 + playlists + itemCount;
     if (static_cast<long long>(mostEntries + 2) * (columnUbound + 1) > kMaxCells)
         throw OutOfBoundsException();
+    Module1::numOfLists = 1 + playlists;
+    auto& table = Module1::aPlaylists;
+    table.clear();
     table.redim(mostEntries + 1, columnUbound);
 
     // 4. The playlists.

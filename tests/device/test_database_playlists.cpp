@@ -327,3 +327,21 @@ TEST_F(PlaylistThread, AReplacedReaderWritesNothingWhereverItWasStopped) {
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
+
+TEST_F(PlaylistThread, TheListCountNeverNamesColumnsTheTableLacks) {
+    // The playlist drawer fills itself from columns 0 .. numOfLists - 2 while the reader may
+    // still be at work; at none of the reader's yields may the count run ahead of the table.
+    Scheduler::instance().setSliceMicroseconds(0);
+    readText(bareList("Only", 1));
+    QByteArray text;
+    for (int i = 0; i < 10; ++i)
+        text += bareList(QString("P%1").arg(i), 3);
+    auto reader = Module1::ReadPlayLists(text);
+    ASSERT_TRUE(reader);
+    for (int pass = 0; reader->isRunning() && pass < 10000; ++pass) {
+        Scheduler::instance().runPass();
+        ASSERT_GE(Module1::aPlaylists.ubound(2), Module1::numOfLists - 2) << pass;
+    }
+    EXPECT_EQ(Module1::numOfLists, 11);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
