@@ -48,10 +48,11 @@ struct DecodeOptions {
 // sizes Module1.aSongs (columns 0 .. Module1.songIDcol), SongModule.aSongDateAML,
 // aSongsSize, aSongsTime and aSongsName to rows 0 .. capacity; the per-row arrays are
 // emptied. The rows of Module1.aSongs keep the previous load's texts until decodeTracks
-// rewrites them whole (every cell of a decoded row is written) or finishSongTable cuts
-// them: freeing and making anew several hundred thousand texts would cost more than the
-// decoding itself. It also stops a playlist reader of an earlier read, so that it cannot
-// write into the tables of this one. capacity is kMaxSongs except in tests.
+// rewrites them whole (every cell of a decoded row is set; a cell that holds its new text
+// already is left as it is) or finishSongTable cuts them: freeing and making anew several
+// hundred thousand texts would cost more than the decoding itself. It also stops a playlist reader
+// of an earlier read, so that it cannot write into the tables of this one. capacity is kMaxSongs
+// except in tests.
 void resetSongTable(int capacity = kMaxSongs);
 
 // Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t.
