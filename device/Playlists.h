@@ -78,8 +78,9 @@ public:
     static void stopAll();
 
     // The playlist table may hold at most this many cells; a database that would need more
-    // ends the reader with the out-of-bounds message instead of exhausting memory.
-    static constexpr long long kMaxCells = 16LL * 1024 * 1024;
+    // ends the reader with the out-of-bounds message instead of exhausting memory. It is
+    // sized for real devices: a 60,000-song library with some 660 playlists still fits.
+    static constexpr long long kMaxCells = 40LL * 1000 * 1000;
 
 protected:
     void run() override;

@@ -106,9 +106,9 @@ TEST_F(PlaylistReader, AListKeepsAtMost59999Entries) {
 }
 
 TEST_F(PlaylistReader, ATableTooLargeForMemoryIsRefused) {
-    // 300 playlists and one of 59999 entries would need 60001 x 302 cells.
+    // 700 playlists and one of 59999 entries would need 60001 x 702 cells.
     QByteArray text;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 700; ++i)
         text += bareList(QString("P%1").arg(i), 0);
     text += bareList("Big", 59999);
     readText(text);
