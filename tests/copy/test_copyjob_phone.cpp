@@ -89,7 +89,10 @@ protected:
         Module1::ipSHL->displayNameMD = QStringLiteral("iPhone");
         CopyJob::phoneTransfers().helperRequest = [this](const QString& path,
                                                          const FolderItem& destination, int size) {
-            Request r{path, destination, size};
+            Request r;
+            r.devicePath = path;
+            r.destination = destination;
+            r.size = size;
             ProgressWindow& sheet = ProgressWindow::instance();
             QProgressBar* bar = sheet.ProgressBar2;
             r.barMaximum = bar->maximum();
