@@ -1,5 +1,7 @@
 #include "app/Module1.h"
 
+#include "copy/SongModuleState.h"
+
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneShell.h"
 
@@ -89,5 +91,28 @@ int lastInternetLiveTicks = 0;
 bool lastInternetLiveResult = false;
 
 QString AppName = QStringLiteral("Korvessa");
+
+void setColumnIndexes() {
+    numCol = 0;
+    songCol = 1;
+    artCol = 2;
+    albCol = 3;
+    genCol = 4;
+    typeCol = 5;
+    fldCol = 6;
+    compCol = 7;
+    commCol = 8;
+    sizCol = 9;
+    timCol = 10;
+    brateCol = 11;
+    trackNumCol = 12;
+    yearCol = 13;
+    ratingsCol = 14;
+    SongModule::addedCol = 15;
+    SongModule::modCol = 16;
+    SongModule::lastPlayedCol = 17;
+    SongModule::playCountCol = 18;
+    songIDcol = 19;
+}
 
 } // namespace Module1

@@ -108,4 +108,8 @@ extern bool lastInternetLiveResult;
 // Product name
 extern QString AppName;
 
+// Sets the twenty column indexes of the song row layout (Num 0 … SongID 19), here and in
+// SongModule, as the start-up sequence does once.
+void setColumnIndexes();
+
 } // namespace Module1

@@ -88,26 +88,7 @@ void MainWindow::Event_Open() {
 
         // 10. The columns of the song row layout.
         step("column indexes");
-        Module1::numCol = 0;
-        Module1::songCol = 1;
-        Module1::artCol = 2;
-        Module1::albCol = 3;
-        Module1::genCol = 4;
-        Module1::typeCol = 5;
-        Module1::fldCol = 6;
-        Module1::compCol = 7;
-        Module1::commCol = 8;
-        Module1::sizCol = 9;
-        Module1::timCol = 10;
-        Module1::brateCol = 11;
-        Module1::trackNumCol = 12;
-        Module1::yearCol = 13;
-        Module1::ratingsCol = 14;
-        SongModule::addedCol = 15;
-        SongModule::modCol = 16;
-        SongModule::lastPlayedCol = 17;
-        SongModule::playCountCol = 18;
-        Module1::songIDcol = 19;
+        Module1::setColumnIndexes();
 
         // 11-14. The toolbar and the working layout of the lists: the playlist song list
         // covers the artist and album lists and the song area below them.

@@ -351,14 +351,7 @@ LargeDatabase buildLargeDatabase(int trackCount) {
     return l;
 }
 
-void setSongTableColumns() {
-    using namespace Module1;
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
-    SongModule::playCountCol = 18;
-}
+void setSongTableColumns() { Module1::setColumnIndexes(); }
 
 bool writeITunesFiles(const QString& root, const std::map<QString, QByteArray>& files) {
     const QString dir = root + QStringLiteral("/iPod_Control/iTunes");
