@@ -4,6 +4,7 @@
 //
 //   bench_database [--db=/path/to/iTunesDB] [benchmark options]
 #include "app/Module1.h"
+#include "bench/BenchMain.h"
 #include "device/DatabaseReader.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
@@ -130,11 +131,5 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    int n = int(args.size());
-    QCoreApplication app(n, args.data());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(int(args.size()), args.data());
 }

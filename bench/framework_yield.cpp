@@ -4,7 +4,7 @@
 // QApplication on the offscreen platform, so benchmarks of widgets can run headless.
 #include "framework/Thread.h"
 
-#include <QApplication>
+#include "bench/BenchMain.h"
 #include <benchmark/benchmark.h>
 
 // The common case: the time slice is not used up, so nothing switches.
@@ -32,11 +32,5 @@ static void BM_RowLoopWithYield(benchmark::State& state) {
 BENCHMARK(BM_RowLoopWithYield)->Arg(60000);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // bench_road (every bench/road_*.cpp).
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "bench/BenchMain.h"
 #include "copy/SongModuleState.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
@@ -72,13 +73,8 @@ BENCHMARK(BM_LoadSongTable)->Arg(60000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = runBenchmarks(argc, argv);
     if (!lastLoadTime.isEmpty())
         std::printf("Load time shown after the last load: %s\n", qPrintable(lastLoadTime));
-    return 0;
+    return result;
 }

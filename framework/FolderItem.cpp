@@ -134,8 +134,15 @@ bool FolderItem::removeRecursively() const {
     return !ec;
 }
 
+namespace {
+// A destination folder means "into it, under the same name"; anything else is the target.
+FolderItem targetFor(const FolderItem& source, const FolderItem& destination) {
+    return destination.isDirectory() ? destination.child(source.name()) : destination;
+}
+}  // namespace
+
 bool FolderItem::copyFileTo(const FolderItem& destination) const {
-    FolderItem target = destination.isDirectory() ? destination.child(name()) : destination;
+    const FolderItem target = targetFor(*this, destination);
     if (target.isNil()) {
         lastError_ = EINVAL;
         return false;
@@ -147,21 +154,16 @@ bool FolderItem::copyFileTo(const FolderItem& destination) const {
 }
 
 bool FolderItem::moveFileTo(const FolderItem& destination) const {
-    FolderItem target = destination.isDirectory() ? destination.child(name()) : destination;
-    if (target.isNil()) {
-        lastError_ = EINVAL;
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(toFs(p()), toFs(target.path()), ec);
-    lastError_ = ec.value();
-    return !ec;
+    return moveTo(targetFor(*this, destination));
 }
 
 bool FolderItem::renameTo(const QString& newName) const {
-    FolderItem par = parent();
+    const FolderItem par = parent();
     if (par.isNil()) return false;
-    FolderItem target = par.child(newName);
+    return moveTo(par.child(newName));
+}
+
+bool FolderItem::moveTo(const FolderItem& target) const {
     if (target.isNil()) {
         lastError_ = EINVAL;
         return false;

@@ -58,6 +58,7 @@ public:
 
 private:
     const QString& p() const;
+    bool moveTo(const FolderItem& target) const;  // rename(2) onto target
     std::optional<QString> path_;
     mutable int lastError_ = 0;
 };
