@@ -1,5 +1,8 @@
 #include "app/MoviePlayer.h"
 
+#include "framework/Dialogs.h"
+#include "platform/Media.h"
+
 #include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QMediaPlayer>
@@ -20,6 +23,15 @@ QToolButton* barButton(QWidget* parent, QStyle::StandardPixmap icon) {
 }
 // A step moves the position by this many milliseconds.
 constexpr qint64 kStepMs = 1000;
+
+const QString kNoSoundOutput =
+    QStringLiteral("The song cannot be played because this computer has no sound output.");
+
+void reportCannotPlay(const QString& why) {
+    QString text = QStringLiteral("The song cannot be played.");
+    if (!why.isEmpty()) text += QString(QChar(13)) + QChar(13) + why;
+    MsgBox(text);
+}
 } // namespace
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
@@ -77,18 +89,29 @@ void MoviePlayer::ensurePlayer() {
                 updateButtons();
                 if (s == QMediaPlayer::PlayingState && PlayEvent) PlayEvent();
             });
+    // A file the back end cannot decode is told only to a user who asked to hear it; a
+    // pointer passing over the player loads files without asking for anything.
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& why) {
+                if (!playRequested_) return;
+                playRequested_ = false;
+                reportCannotPlay(why);
+            });
 }
 
 void MoviePlayer::setMovie(const FolderItem& file) {
+    playRequested_ = false;
     if (player_) player_->stop();
     movie_ = file;
+    // Before the new source: a back end that reads the file at once reports its duration
+    // from within setSource.
+    position_->setRange(0, 0);
     if (!file.isNil()) {
         ensurePlayer();
         player_->setSource(QUrl::fromLocalFile(file.nativePath()));
     } else if (player_) {
         player_->setSource(QUrl());
     }
-    position_->setRange(0, 0);
     updateButtons();
 }
 
@@ -98,10 +121,24 @@ double MoviePlayer::rate() const {
 
 void MoviePlayer::Play() {
     if (!player_ || movie_.isNil()) return;
+    if (!Platform::hasAudioOutput()) {
+        MsgBox(kNoSoundOutput);
+        return;
+    }
+    if (!player_->isAvailable()) {
+        reportCannotPlay(QStringLiteral("No media back end could be loaded."));
+        return;
+    }
+    if (player_->error() != QMediaPlayer::NoError) {
+        reportCannotPlay(player_->errorString());
+        return;
+    }
+    playRequested_ = true;
     player_->play();
 }
 
 void MoviePlayer::Stop() {
+    playRequested_ = false;
     if (player_) player_->pause();
 }
 

@@ -25,6 +25,8 @@ public:
 
     // Play rate: 1 while playing, 0 while stopped.
     double rate() const;
+    // Starts the movie. Without a sound output, or when the back end cannot play the file,
+    // a message says so and nothing starts.
     void Play();
     void Stop();
 
@@ -50,4 +52,6 @@ private:
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
     bool seeking_ = false;
+    bool playRequested_ = false; // Play() was asked for and not stopped since
+
 };

@@ -1,8 +1,10 @@
 #include "app/App.h"
+#include "platform/Media.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    Platform::chooseMediaBackend();
     QApplication qapp(argc, argv);
     App app;
     app.Start();

@@ -2,11 +2,17 @@
 #include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
 #include "app/test_toolbar_fixture.h"
+#include "platform/Media.h"
 #include "platform/QuickTimePlayer.h"
+#include "support/SampleIpod.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMediaPlayer>
 #include <QPushButton>
+#include <QSlider>
+#include <QThread>
 
 namespace {
 
@@ -95,6 +101,88 @@ TEST_F(PreviewTest, TheWindowLoadsIntoItsOwnPlayer) {
     QCoreApplication::sendEvent(window.get(), &space);
     EXPECT_EQ(window->MoviePlayer1->movie(), next);
     EXPECT_FALSE(window->Event_KeyDown("x"));
+}
+
+// ---- The player over the real media back end
+
+class MoviePlayerTest : public PreviewTest {
+protected:
+    FolderItem makeFile(const QString& name, const QByteArray& bytes) {
+        const FolderItem f = PreviewTest::makeFile(name);
+        QFile out(f.nativePath());
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        return f;
+    }
+    // Runs the event loop until the back end has finished with the file it was given.
+    QMediaPlayer::MediaStatus settle(MoviePlayer& p) {
+        auto* media = p.findChild<QMediaPlayer*>();
+        if (!media) return QMediaPlayer::NoMedia;
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && (media->mediaStatus() == QMediaPlayer::LoadingMedia ||
+                                          media->mediaStatus() == QMediaPlayer::NoMedia)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return media->mediaStatus();
+    }
+    // Gives the back end's threads a moment, in which a crash would show.
+    static void spin(int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+    }
+    static int duration(MoviePlayer& p) { return p.findChild<QSlider*>()->maximum(); }
+    MoviePlayer player{};
+};
+
+TEST_F(MoviePlayerTest, TheProgramChoosesTheFFmpegBackEndUnlessTheUserNamedOne) {
+    const QByteArray before = qgetenv("QT_MEDIA_BACKEND");
+    for (const char* named : {"", "gstreamer"}) {
+        SCOPED_TRACE(named);
+        qputenv("QT_MEDIA_BACKEND", named);
+        Platform::chooseMediaBackend();
+        EXPECT_EQ(qgetenv("QT_MEDIA_BACKEND"), *named ? QByteArray(named) : "ffmpeg");
+    }
+    qputenv("QT_MEDIA_BACKEND", before);
+}
+
+TEST_F(MoviePlayerTest, ASongLoadsAndWithoutASoundOutputPlayIsRefusedInOneMessage) {
+    const FolderItem song = makeFile("tone.wav", SampleIpod::wavTone(440, 1500));
+    player.setMovie(song);
+    ASSERT_EQ(settle(player), QMediaPlayer::LoadedMedia);
+    EXPECT_NEAR(duration(player), 1500, 50);
+
+    Platform::ScopedAudioOutputs none(false);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        dialogs.clear();
+        player.Play();
+        spin(300);
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{"The song cannot be played because this computer has no sound "
+                              "output."});
+        EXPECT_EQ(player.rate(), 0);
+    }
+}
+
+TEST_F(MoviePlayerTest, AFileTheBackEndCannotReadIsReportedWhenPlayed) {
+    Platform::ScopedAudioOutputs one(true);
+    for (const QByteArray& bytes : {QByteArray("RIFF"), QByteArray(4096, '\x5a')}) {
+        SCOPED_TRACE(bytes.size());
+        dialogs.clear();
+        player.setMovie(makeFile("bad.wav", bytes));
+        settle(player);
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << "loading alone tells nothing";
+        player.Play();
+        spin(300);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].startsWith("The song cannot be played."))
+            << dialogs.lastMessage().toStdString();
+        EXPECT_EQ(player.rate(), 0);
+    }
 }
 
 // ---- Open Movie
