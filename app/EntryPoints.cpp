@@ -5,6 +5,7 @@
 #include "copy/Export.h"
 #include "copy/SongModule.h"
 #include "device/Recovery.h"
+#include "settings/SettingsWindow.h"
 
 namespace EntryPoints {
 
@@ -15,8 +16,7 @@ Table defaults() {
     t.showInstructionsSheet = [] {};
     // The about box is not built yet: nothing is shown.
     t.showAboutBox = [] {};
-    // The settings window is not built yet: nothing is shown.
-    t.showSettingsWindow = [](bool) {};
+    t.showSettingsWindow = [](bool modal) { SettingsWindow::Open(modal); };
     // The Advanced iPod Settings window is not built yet: nothing is shown.
     t.showAdvancediPodSettings = [] {};
     t.showRecoverWindow = [] { RecoverWindow::instance().ShowWithin(&MainWindow::instance()); };

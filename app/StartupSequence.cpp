@@ -30,6 +30,23 @@ void setStepObserver(std::function<void(const QString&)> o) {
     observer() = std::move(o);
 }
 
+QString frameworkMissingMessage() {
+    return QStringLiteral(
+        "The MobileDevice.framework can not be found. Please install iTunes v7.3 or higher for "
+        "the ability to use an iPhone or iPod touch with this computer.");
+}
+
+bool mobileDeviceEntryPointsAvailable() {
+    // The second probe is made only when the first succeeds.
+    return Platform::isFunctionAvailable(
+               QStringLiteral("AFCFileRefOpen"),
+               QStringLiteral(
+                   "/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice")) &&
+           Platform::isFunctionAvailable(
+               QStringLiteral("__CFStringMakeConstantString"),
+               QStringLiteral("/System/Library/Frameworks/Carbon.framework/Carbon"));
+}
+
 } // namespace StartupSequence
 
 namespace {
@@ -164,22 +181,11 @@ void MainWindow::Event_Open() {
         step("MobileDevice probe");
         if (Module1::useShellInterface) {
             if (Module1::EnableiPhoneSupport && !locateMobileDeviceFramework()) {
-                MsgBox(QStringLiteral(
-                    "The MobileDevice.framework can not be found. Please install iTunes v7.3 "
-                    "or higher for the ability to use an iPhone or iPod touch with this "
-                    "computer."));
+                MsgBox(StartupSequence::frameworkMissingMessage());
                 Module1::EnableiPhoneSupport = false;
             }
         } else if (Module1::EnableiPhoneSupport) {
-            const bool available =
-                Platform::isFunctionAvailable(
-                    QStringLiteral("AFCFileRefOpen"),
-                    QStringLiteral(
-                        "/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice")) &&
-                Platform::isFunctionAvailable(
-                    QStringLiteral("__CFStringMakeConstantString"),
-                    QStringLiteral("/System/Library/Frameworks/Carbon.framework/Carbon"));
-            if (available) {
+            if (StartupSequence::mobileDeviceEntryPointsAvailable()) {
                 step("register callback");
                 const bool registered = EntryPoints::table().registerMobileDeviceCallback();
                 if (MobileDevice::displayiPhoneBuffer)

@@ -72,6 +72,21 @@ inline std::ostream& operator<<(std::ostream& os, const OptionValues& v) {
     return os << "}";
 }
 
+// The option globals as a fresh process has them, before the start-up sets its values.
+inline void setOptionsToProcessStart() {
+    Module1::copyOverOrig = Module1::AutoCheckVersion = Module1::IsComposerFiltered = false;
+    Module1::DisableRowShading = Module1::changeCharsForPC = Module1::OnlyIfNewerModDate =
+        false;
+    Module1::DisableFreeSpaceCheck = Module1::preserveRatings = Module1::OverwriteTags = false;
+    Module1::EnableiPhoneSupport = true; // set by the start-up before the options
+    SongModule::DontShowAddDialog = SongModule::DontShowCloneDialog =
+        SongModule::DontShowiPhoneWarning = false;
+    Module1::PlayListSide = 2;
+    Module1::RenameSongsWhenCopied = Module1::CopyDestFolderType = 0;
+    Module1::QuicktimeLocation = FolderItem();
+    SongModule::iTunesXMLLocation = FolderItem();
+}
+
 // Special folders in a fresh temporary folder, the options at their start-up values (as the
 // main window's Open leaves them before it reads the prefs file), one 1440 x 900 screen.
 class PrefsTest : public ::testing::Test {
@@ -93,19 +108,7 @@ protected:
         Platform::Testing::resetSpecialFolders();
     }
 
-    static void setProcessStartValues() {
-        Module1::copyOverOrig = Module1::AutoCheckVersion = Module1::IsComposerFiltered = false;
-        Module1::DisableRowShading = Module1::changeCharsForPC = Module1::OnlyIfNewerModDate =
-            false;
-        Module1::DisableFreeSpaceCheck = Module1::preserveRatings = Module1::OverwriteTags = false;
-        Module1::EnableiPhoneSupport = true; // set by the start-up before the options
-        SongModule::DontShowAddDialog = SongModule::DontShowCloneDialog =
-            SongModule::DontShowiPhoneWarning = false;
-        Module1::PlayListSide = 2;
-        Module1::RenameSongsWhenCopied = Module1::CopyDestFolderType = 0;
-        Module1::QuicktimeLocation = FolderItem();
-        SongModule::iTunesXMLLocation = FolderItem();
-    }
+    static void setProcessStartValues() { setOptionsToProcessStart(); }
 
     // The window as it is before the prefs are read: the design bounds, twenty columns with
     // the design widths, every column but SongID resizable.

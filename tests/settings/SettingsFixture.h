@@ -1,0 +1,69 @@
+#pragma once
+// The settings window's world: the application shell's controlled world (app/AppFixture.h)
+// with the main window started, the settings window's defaults back in the entry points,
+// and a few helpers to read the window and the song lists.
+#include "PrefsFixture.h"
+#include "app/AppFixture.h"
+
+#include "app/JobLaunch.h"
+#include "copy/SongModuleState.h"
+#include "framework/ListBox.h"
+#include "framework/Thread.h"
+#include "settings/SettingsWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+
+class SettingsFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        setOptionsToProcessStart();
+        StartupOptions::setStartupValues();
+        writePrefsFile(); // no read-me at start-up
+        versionThreads = 0;
+        JobLaunch::table().startVersionThread = [this] { ++versionThreads; };
+        main = &start();
+        EntryPoints::table().showSettingsWindow = EntryPoints::defaults().showSettingsWindow;
+        dialogs.clear();
+        runner.clearCalls();
+        log.clear();
+        deviceLog.clear();
+    }
+    void TearDown() override {
+        if (SettingsWindow::exists()) delete &SettingsWindow::instance();
+        JobLaunch::reset();
+        AppFixture::TearDown();
+    }
+
+    // The window as the toolbar's Settings opens it, without waiting for it.
+    SettingsWindow& open() {
+        SettingsWindow& w = SettingsWindow::instance();
+        w.show();
+        QCoreApplication::processEvents();
+        return w;
+    }
+    static void click(QAbstractButton* b) {
+        b->click();
+        QCoreApplication::processEvents();
+    }
+    // A check box set to `on` as the user would: by clicking it when it differs.
+    static void setBox(QCheckBox* box, bool on) {
+        if (box->isChecked() != on) click(box);
+    }
+
+    std::array<ListBox*, 4> songLists() const {
+        return {main->ListBox1, main->ListBox1b, main->ListBox1c, main->ListBox1d};
+    }
+    static QString resizability(const ListBox* list) {
+        QString s;
+        for (int i = 0; i < list->columnCount(); ++i)
+            s += list->columnUserResizable(i) ? 'T' : 'F';
+        return s;
+    }
+
+    MainWindow* main = nullptr;
+    int versionThreads = 0;
+};

@@ -1,0 +1,75 @@
+// A picture of the settings window as it opens, saved in the build tree so that its look can
+// be checked by eye: <build>/screenshots/settings-window.png. Every caption must fit its box.
+#include "SettingsFixture.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <set>
+
+namespace {
+
+using SettingsScreenshotTest = SettingsFixture;
+
+QString saveShot(QWidget& w, const QString& name) {
+    const QPixmap shot = w.grab();
+    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
+    if (!QDir().mkpath(dir)) return {};
+    const QString file = QDir(dir).absoluteFilePath(name);
+    if (!shot.save(file, "PNG")) return {};
+    std::printf("picture: %s\n", qPrintable(QDir::cleanPath(file)));
+    return file;
+}
+
+// The room a check box's caption has: the box less its indicator and spacing.
+int captionRoom(const QCheckBox* box) {
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
+}
+
+TEST_F(SettingsScreenshotTest, SettingsWindowAsItOpens) {
+    SettingsWindow& w = open();
+    const QString file = saveShot(w, "settings-window.png");
+    ASSERT_FALSE(file.isEmpty());
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 515 * image.devicePixelRatio());
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 10u);
+
+    // Every caption within its box: a one-line box holds its caption on one line, a taller
+    // one in as many lines as its height allows.
+    for (QCheckBox* box : w.findChildren<QCheckBox*>()) {
+        SCOPED_TRACE(box->objectName().toStdString() + " " + box->text().toStdString());
+        const QFontMetrics fm(box->font());
+        const int room = captionRoom(box);
+        const QRect needed =
+            fm.boundingRect(QRect(0, 0, room, 1000), Qt::TextWordWrap, box->text());
+        EXPECT_LE(needed.height(), box->height());
+        EXPECT_LE(needed.width(), room);
+    }
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 8, b->width());
+    }
+    for (QGroupBox* g : w.findChildren<QGroupBox*>()) {
+        SCOPED_TRACE(g->title().toStdString());
+        EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16, g->width());
+    }
+}
+
+} // namespace
