@@ -556,6 +556,11 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     put(SongModule::aSongsName(t), song);
 }
 
+// The rows of Module1.aSongs that may still hold a previous load's texts: from rowsRead (the
+// rows before it were decoded since the last reset) to lastKeptRow.
+int rowsRead = 0;
+int lastKeptRow = -1;
+
 } // namespace
 
 void resetSongTable(int capacity) {
@@ -569,6 +574,8 @@ void resetSongTable(int capacity) {
     // cost more than the whole decoding.
     auto& songs = Module1::aSongs;
     if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
+    lastKeptRow = std::max(lastKeptRow, songs.ubound(1));
+    rowsRead = 0;
     songs.redim(capacity, Module1::songIDcol);
     // A new Date is "now", which takes microseconds to make; 180003 of them on every load
     // would cost far more than the decoding. Empty tables are copied from one made once.
@@ -623,10 +630,20 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
             if (e < 0) e = size;
         }
         decoder.decodeChunk(t, base + p, e - p);
+        rowsRead = t + 1;
         p = e + 4;
         yieldPoint();
     }
     return trackCount;
+}
+
+void emptyRowsNotRead() {
+    auto& songs = Module1::aSongs;
+    const int last = std::min(lastKeptRow, songs.ubound(1));
+    for (int r = rowsRead; r <= last; ++r)
+        for (int c = 0; c <= songs.ubound(2); ++c)
+            songs(r, c) = QString();
+    lastKeptRow = rowsRead - 1;
 }
 
 void finishSongTable(int trackCount) {
@@ -647,6 +664,8 @@ void finishSongTable(int trackCount) {
     aSongsName(0) = QString();
     aSongsSize(0) = 0;
     aSongsTime(0) = 0;
+    rowsRead = trackCount + 1;
+    lastKeptRow = -1;
 
     addUniqueName(Module1::aAlbum, QStringLiteral("Unnamed Album"));
     addUniqueName(Module1::aArtist, Module1::IsComposerFiltered ? QStringLiteral("Unnamed Composer")

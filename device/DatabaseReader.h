@@ -61,6 +61,11 @@ void resetSongTable(int capacity = kMaxSongs);
 // before it are filled.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
 
+// After a load that failed between resetSongTable and finishSongTable: empties the rows of
+// Module1.aSongs that still hold the previous load's texts, so that no song of the device
+// read before is taken for one of this device.
+void emptyRowsNotRead();
+
 // After decodeTracks returned trackCount: SongModule.aSongsNum (element k holds k) and
 // isAlreadyIniTunes (all false) are made for rows 0 .. trackCount, every per-row part is cut
 // to rows 0 .. trackCount, element 0 of aSongsName/aSongsSize/aSongsTime is reset, "Unnamed

@@ -195,10 +195,14 @@ void MainWindow::BuildNewList() {
     } catch (const OutOfBoundsException&) {
         failure = QStringLiteral("OutOfBounds in Build New List");
     } catch (...) {
+        DatabaseReader::emptyRowsNotRead();
         Module1::listThreadActive = false;
         throw;
     }
     if (!failure.isEmpty()) {
+        // A read cut short must not leave the device read before in the rows it did not
+        // reach: a playlist or a copy would take those songs for this device's.
+        DatabaseReader::emptyRowsNotRead();
         closeSheet();
         HandlerGuard::showMessage(failure);
     }

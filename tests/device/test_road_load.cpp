@@ -322,6 +322,35 @@ TEST_F(SongTableLoadTest, AVolumeGoneMeanwhileIsAMissingObject) {
     EXPECT_FALSE(Module1::listThreadActive);
 }
 
+TEST_F(SongTableLoadTest, AFailedReadLeavesNoSongOfTheDeviceReadBefore) {
+    addIPod(QStringLiteral("FIRST"), {{"iTunesDB", smallDatabase(5, "One")}});
+    const int second = addIPod(QStringLiteral("SECOND"), {{"iTunesDB", smallDatabase(2, "Two")}});
+    Module1::FindiPod();
+    ASSERT_EQ(status(), QStringLiteral("5 songs loaded"));
+    // The second device's database is there but cannot be read as a file.
+    const QString db = volumes.root(second).path() + "/iPod_Control/iTunes/iTunesDB";
+    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QDir().mkpath(db));
+
+    popup().setCurrentIndex(1);
+
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("NilObject in Build New List")});
+    int filled = 0;
+    for (int r = 0; r <= Module1::aSongs.ubound(1); ++r)
+        for (int c = 0; c <= Module1::aSongs.ubound(2); ++c)
+            if (!Module1::aSongs(r, c).isEmpty()) ++filled;
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(w->ListBox1->listCount(), 0);
+    EXPECT_FALSE(Module1::listThreadActive);
+
+    // The next good read fills the table as usual.
+    dialogs.clear();
+    popup().setCurrentIndex(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(status(), QStringLiteral("5 songs loaded"));
+    EXPECT_EQ(Module1::aSongs.ubound(1), 5);
+}
+
 TEST_F(SongTableLoadTest, ArtistAndAlbumListsKeepOneOfEachName) {
     Module1::aArtist = Array<QString>{QString(), QStringLiteral("Abba")};
     Module1::aAlbum.clear();
