@@ -92,6 +92,9 @@ void MainWindow::EraseInterface() {
     Module1::aArtist.clear();
     Module1::aAlbum.clear();
     Module1::aPlaylists.clear();
+    // The count goes with the table: an emptied table has no list columns, and a count left
+    // from the forgotten device would make the playlist drawer read columns that are gone.
+    Module1::numOfLists = 1;
 
     need(ConnectionStatic).setText(QStringLiteral("No iPod found"));
     if (Module1::playlistWindowIsOpen) DeviceRoad::closePlaylistDrawer();

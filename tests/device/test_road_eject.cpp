@@ -1,8 +1,10 @@
 // Eject, forgetting a device, reading it again, and the MobileDevice layer's probe.
+#include "browser/PlaylistWindow.h"
 #include "device/Eject.h"
 #include "device/WorkingCopies.h"
 #include "test_road_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace road {
@@ -154,6 +156,32 @@ TEST_F(EjectTest, RefreshForgetsAndThePollFindsTheIPodAgain) {
         [this] { return status() == QStringLiteral("2 songs loaded"); }, 5000);
     EXPECT_TRUE(found);
     EXPECT_EQ(popupRows(popup()), QStringList{QStringLiteral("Pod")});
+}
+
+TEST_F(EjectTest, PlayListsAfterForgettingShowsNoListsAndNoFailure) {
+    const std::vector<std::pair<const char*, std::function<void()>>> forgets = {
+        {"eject", [this] { w->EjectAction(); }},
+        {"refresh", [this] { w->RefreshButton_Action(); }},
+    };
+    for (const auto& [name, forget] : forgets) {
+        SCOPED_TRACE(name);
+        attach();
+        ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000)); // the playlist reader
+        ASSERT_EQ(Module1::numOfLists, 2);
+        dialogs.clear();
+
+        forget();
+        w->BuildPlaylists();
+
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+        PlaylistWindow& drawer = PlaylistWindow::instance();
+        ASSERT_EQ(drawer.PlaylistBox->listCount(), 1);
+        EXPECT_EQ(drawer.PlaylistBox->cell(0, 0), QStringLiteral("Browse (All Songs)"));
+        EXPECT_EQ(drawer.StaticText1->text(), QStringLiteral("Number of Playlists: 0"));
+        drawer.close();
+        Module1::playlistWindowIsOpen = false;
+        Scheduler::instance().runUntilIdle(10000);
+    }
 }
 
 TEST_F(EjectTest, ForgettingADirectPhoneFetchesAndListsItAgainAtOnce) {
