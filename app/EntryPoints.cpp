@@ -5,6 +5,7 @@
 #include "copy/Export.h"
 #include "copy/SongModule.h"
 #include "device/Recovery.h"
+#include "itunes/ParseiTunesXMLThread.h"
 #include "settings/SettingsWindow.h"
 
 namespace EntryPoints {
@@ -20,8 +21,7 @@ Table defaults() {
     // The Advanced iPod Settings window is not built yet: nothing is shown.
     t.showAdvancediPodSettings = [] {};
     t.showRecoverWindow = [] { RecoverWindow::instance().ShowWithin(&MainWindow::instance()); };
-    // The library comparison is not built yet: nothing starts.
-    t.startLibraryComparison = [] {};
+    t.startLibraryComparison = [] { Thread::start<ParseiTunesXMLThread>(); };
     t.findiTunesXML = [] { return SongModule::findiTunesXML(); };
     t.exportCurrentList = [] { SongModule::ExportCurrentList(); };
     // Device notifications are not built yet: the subscription is refused.

@@ -1,0 +1,164 @@
+#pragma once
+// The songs-not-in-iTunes job over a song table read by the database reader from a database
+// built in the test, and a library file written into a temporary folder. A main window (its
+// single instance, without the start-up sequence, its timers stopped) holds the lists.
+#include "app/JobLaunch.h"
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "app/ProgressWindow.h"
+#include "browser/PlaylistWindow.h"
+#include "copy/SongModuleState.h"
+#include "device/DatabaseReader.h"
+#include "device/Playlists.h"
+#include "framework/ListBox.h"
+#include "framework/Thread.h"
+#include "framework/Timer.h"
+#include "framework/WindowAccessor.h"
+#include "itunes/ParseiTunesXMLThread.h"
+#include "support/FakeDialogs.h"
+#include "support/ITunesDBBuilder.h"
+#include "support/ITunesLibraryBuilder.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace comparison_test {
+
+// A device song and the library track that is the same song, field by field.
+struct Song {
+    QString title;
+    QString artist = QStringLiteral("Beck");
+    QString album = QStringLiteral("Mellow Gold");
+    int track = 3;
+    int timeMs = 234000;
+    int bitRate = 192;
+    QString kind = QStringLiteral("MPEG audio file");
+};
+
+inline ITunesLibraryBuilder::Track libraryTrack(const Song& s) {
+    ITunesLibraryBuilder::Track t;
+    t.name = s.title;
+    if (!s.artist.isEmpty()) t.artist = s.artist;
+    if (!s.album.isEmpty()) t.album = s.album;
+    t.trackNumber = s.track;
+    t.totalTime = s.timeMs;
+    t.bitRate = s.bitRate;
+    t.kind = s.kind;
+    return t;
+}
+
+inline void resetComparisonGlobals() {
+    using namespace Module1;
+    needToBuildList = artistChanged = albumChanged = playListChanged = false;
+    timeToSearch = SearchThreadIsRunning = KillSearchNow = false;
+    playlistWindowIsOpen = CancelList = false;
+    aSongs.clear();
+    aArtist.clear();
+    aAlbum.clear();
+    aPlaylists.clear();
+    numOfLists = 0;
+    using namespace SongModule;
+    for (auto* a : {&aSongNamesiTunes, &aSongArtistiTunes, &aSongAlbumiTunes, &aSongKindiTunes})
+        a->clear();
+    for (auto* a : {&aSongTimesiTunes, &aSongTrackNumiTunes, &aSongBitRateiTunes})
+        a->clear();
+    iTunesXMLLocation = FolderItem();
+}
+
+class ComparisonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ITunesDBBuilder::setSongTableColumns();
+        ReadPlaylistsThread::stopAll();
+        resetComparisonGlobals();
+        JobLaunch::reset();
+        w = &Single<MainWindow>::get();
+        for (Timer* t : {w->ListTimer, w->ColWidthTimer, w->FindiPodTimer})
+            t->setMode(Timer::ModeOff);
+        Scheduler::instance().setSliceMicroseconds(5000);
+    }
+    void TearDown() override {
+        Scheduler::instance().runUntilIdle(10000);
+        Scheduler::instance().setSliceMicroseconds(5000);
+        if (ProgressWindow::exists()) ProgressWindow::instance().close();
+        if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
+        delete MainWindow::existing();
+        QCoreApplication::processEvents();
+        resetComparisonGlobals();
+        JobLaunch::reset();
+    }
+
+    // The device's song table: one row per song, in this order.
+    void loadDevice(const std::vector<Song>& songs) {
+        std::vector<ITunesDBBuilder::TrackSpec> tracks;
+        for (const Song& s : songs) {
+            ITunesDBBuilder::TrackSpec t;
+            t.title = s.title;
+            t.artist = s.artist;
+            t.album = s.album;
+            t.track = s.track;
+            t.timeMs = s.timeMs;
+            t.bitrate = s.bitRate;
+            t.kind = s.kind;
+            t.location = QStringLiteral(":iPod_Control:Music:F00:S%1.mp3").arg(tracks.size());
+            tracks.push_back(t);
+        }
+        DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(tracks));
+    }
+    // The library file, named by iTunesXMLLocation.
+    void writeLibrary(const QByteArray& xml) {
+        const QString path = dir.path() + QStringLiteral("/iTunes Music Library.xml");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(xml), xml.size());
+        f.close();
+        SongModule::iTunesXMLLocation = FolderItem(path);
+    }
+    void writeLibrary(const std::vector<Song>& songs) {
+        std::vector<ITunesLibraryBuilder::Track> tracks;
+        for (const Song& s : songs)
+            tracks.push_back(libraryTrack(s));
+        writeLibrary(ITunesLibraryBuilder::library(tracks));
+    }
+    // One run of the job, to its end.
+    void run() {
+        Thread::start<ParseiTunesXMLThread>();
+        ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
+    }
+
+    static QStringList column(const ListBox& list, int c) {
+        QStringList out;
+        for (int r = 0; r < list.listCount(); ++r)
+            out << list.cell(r, c);
+        return out;
+    }
+    QStringList listed() const { return column(*w->ListBox1c, Module1::songCol); }
+    // The artist and album view over all songs, as the list engine shows it.
+    static constexpr const char* kAllSongsView = "ListBox1,ListBox2,ListBox3";
+    void showAllSongs() {
+        for (ListBox* l : {w->ListBox1b, w->ListBox1c, w->ListBox1d})
+            l->setVisible(false);
+        for (ListBox* l : {w->ListBox1, w->ListBox2, w->ListBox3})
+            l->setVisible(true);
+    }
+    QString shownLists() const {
+        QStringList out;
+        for (ListBox* l : {w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d, w->ListBox2,
+                           w->ListBox3})
+            if (l->visible()) out << l->objectName();
+        return out.join(',');
+    }
+
+    QTemporaryDir dir;
+    ScopedFakeDialogs dialogs;
+    MainWindow* w = nullptr;
+};
+
+} // namespace comparison_test
