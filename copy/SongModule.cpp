@@ -12,6 +12,7 @@
 #include "platform/Volumes.h"
 
 #include <QUrl>
+#include <vector>
 
 namespace SongModule {
 
@@ -65,13 +66,33 @@ QString utfDataString(const QString& text) {
 QString DecodeiTunesString(const QString& value) {
     // Each letter, stored as UTF-8 and read as Mac OS Roman, shows as the two characters of
     // its two bytes; put the letter back, one letter after the other.
-    static const QString letters =
-        QString::fromUtf8("áÁéÉíÍóÓúÚàÀèÈìÌòÒùÙäÄëËïÏöÖüÜâÂêÊîÎôÔûÛçÇœŒ¿¡ñÑ");
+    struct Repair {
+        QString misread;
+        QString letter;
+    };
+    static const std::vector<Repair> repairs = [] {
+        std::vector<Repair> r;
+        for (QChar letter : QString::fromUtf8("áÁéÉíÍóÓúÚàÀèÈìÌòÒùÙäÄëËïÏöÖüÜâÂêÊîÎôÔûÛçÇœŒ¿¡ñÑ"))
+            r.push_back({Encodings::fromMacRoman(QString(letter).toUtf8()), QString(letter)});
+        return r;
+    }();
+    // Library files hold hundreds of thousands of values, nearly all without a misread
+    // letter: only a text holding the first character of one is searched for each.
+    static const QString leads = [] {
+        QString l;
+        for (const Repair& r : repairs)
+            if (!l.contains(r.misread.front())) l += r.misread.front();
+        return l;
+    }();
+    const auto mayHoldOne = [&value] {
+        for (QChar c : value)
+            if (c.unicode() >= 0x80 && leads.contains(c)) return true;
+        return false;
+    };
     QString t = value;
-    for (QChar letter : letters) {
-        const QString misread = Encodings::fromMacRoman(QString(letter).toUtf8());
-        t.replace(misread, QString(letter), Qt::CaseSensitive);
-    }
+    if (mayHoldOne())
+        for (const Repair& r : repairs)
+            t.replace(r.misread, r.letter, Qt::CaseSensitive);
     return DecodingFromHTMLMBS(t).trimmed();
 }
 

@@ -33,10 +33,7 @@ QByteArray trackEntry(int id, const Track& t) {
     std::vector<Entry> keys;
     keys.emplace_back("Track ID", integerElement(id));
     if (t.realistic) {
-        keys.emplace_back("Sort Name", stringElement(t.name.value_or(QString()) + " (sort)"));
         keys.emplace_back("Sort Artist", stringElement(QStringLiteral("Sorted Artist")));
-        keys.emplace_back("Album Artist", stringElement(QStringLiteral("Various Artists")));
-        keys.emplace_back("Composer", stringElement(QStringLiteral("A. Composer")));
         keys.emplace_back("Genre", stringElement(QStringLiteral("Rock")));
     }
     if (t.name) keys.emplace_back("Name", stringElement(*t.name));
@@ -45,10 +42,6 @@ QByteArray trackEntry(int id, const Track& t) {
     if (t.kind) keys.emplace_back("Kind", stringElement(*t.kind));
     if (t.realistic) keys.emplace_back("Size", integerElement(4000000 + id * 17));
     if (t.totalTime) keys.emplace_back("Total Time", integerElement(*t.totalTime));
-    if (t.realistic) {
-        keys.emplace_back("Disc Number", integerElement(1));
-        keys.emplace_back("Disc Count", integerElement(1));
-    }
     if (t.trackNumber) keys.emplace_back("Track Number", integerElement(*t.trackNumber));
     if (t.realistic) {
         keys.emplace_back("Track Count", integerElement(12));
@@ -61,17 +54,13 @@ QByteArray trackEntry(int id, const Track& t) {
         keys.emplace_back("Sample Rate", integerElement(44100));
         keys.emplace_back("Play Count", integerElement(3));
         keys.emplace_back("Play Date", integerElement(3288335400LL));
-        keys.emplace_back("Play Date UTC", "<date>2008-03-15T10:30:00Z</date>");
         keys.emplace_back("Persistent ID", stringElement(QStringLiteral("%1").arg(
                                                0x5A3C000000000000LL + id, 16, 16, QChar('0'))));
         keys.emplace_back("Track Type", stringElement(QStringLiteral("File")));
         keys.emplace_back("Location",
                           stringElement(QStringLiteral("file://localhost/Users/someone/Music/"
-                                                       "iTunes/iTunes%20Music/Artist/Album/"
-                                                       "%1%20Song%20Title.mp3")
+                                                       "iTunes/iTunes%20Music/%1.mp3")
                                             .arg(id)));
-        keys.emplace_back("File Folder Count", integerElement(4));
-        keys.emplace_back("Library Folder Count", integerElement(1));
     }
     if (t.reversed) std::reverse(keys.begin() + 1, keys.end());
 

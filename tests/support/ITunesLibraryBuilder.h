@@ -29,8 +29,8 @@ struct Track {
     bool extraAfter = false;
     // The keys in the reverse order (the track's own id key stays first).
     bool reversed = false;
-    // The surrounding keys iTunes writes for a real track (Track ID, Album Artist, Sort
-    // Artist, Size, Date Added, Location, ...), about a kilobyte of them.
+    // The surrounding keys iTunes writes for a real track (Sort Artist, Genre, Size, Year,
+    // Date Added, Play Count, Persistent ID, Location, ...), about a kilobyte in all.
     bool realistic = false;
 };
 
