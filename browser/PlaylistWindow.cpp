@@ -273,12 +273,3 @@ int JobLaunch::playlistWindowListIndex() {
 void JobLaunch::setPlaylistWindowListIndex(int row) {
     if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->PlaylistBox->setListIndex(row);
 }
-
-// ---- Stand-in for the clone job
-
-// Stand-in: the iTunes integration's clone job (CloneMultiThread) is not built yet, so
-// nothing starts; the user is told rather than left with a button that does nothing. Its
-// developer defines runCloneMultiThread() with the job and deletes this.
-void runCloneMultiThread() {
-    MsgBox(QStringLiteral("Cloning playlists into iTunes is not available yet."));
-}

@@ -83,6 +83,6 @@ private:
     QWidget* content_ = nullptr;
 };
 
-// A new clone job (CloneMultiThread), run; returns at once. The job reads the drawer's
+// A new clone job (CloneMultiThread, itunes/), run; returns at once. The job reads the drawer's
 // selected rows and their texts itself.
 void runCloneMultiThread();

@@ -48,6 +48,7 @@ public:
     static QString devicePath(const QString& location);
 
 protected:
+    friend class AddToITunesJob; // the add-to-iTunes job (itunes/AddToItunesLibrary.cpp)
     void run() override { Event_Run(); }
 
     bool isSongAlreadyIniTunes(int row);

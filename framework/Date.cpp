@@ -51,4 +51,12 @@ QString Date::shortTime() const {
     return QLocale().toString(toDateTime().time(), QLocale::ShortFormat);
 }
 
+QString Date::longDate() const {
+    return QLocale().toString(toDateTime().date(), QLocale::LongFormat);
+}
+
+QString Date::longTime() const {
+    return QLocale().toString(toDateTime().time(), QLocale::LongFormat);
+}
+
 QString Date::sqlDateTime() const { return toDateTime().toString("yyyy-MM-dd HH:mm:ss"); }

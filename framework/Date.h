@@ -25,6 +25,9 @@ public:
     QString shortDate() const;
     QString shortTime() const;
     QString sqlDateTime() const;  // "2008-03-14 09:30:05"
+    // The system's long date and long time ("Friday, March 14, 2008", "9:30:05 AM PDT").
+    QString longDate() const;
+    QString longTime() const;
 
     bool operator==(const Date& o) const { return seconds_ == o.seconds_; }
     bool operator<(const Date& o) const { return seconds_ < o.seconds_; }

@@ -1,0 +1,130 @@
+#include "itunes/Staging.h"
+
+#include "app/Module1.h"
+#include "app/ProgressWindow.h"
+#include "app/SharedHelpers.h"
+#include "copy/NewCopyThread.h"
+#include "copy/SongModuleState.h"
+#include "copy/twFileModule.h"
+#include "framework/Date.h"
+#include "framework/Exceptions.h"
+#include "framework/Thread.h"
+#include "mobiledevice/MobileDeviceState.h"
+#include "mobiledevice/iPhoneShell.h"
+
+#include <QProgressBar>
+
+namespace Staging {
+
+namespace {
+constexpr int kChunkThresholdMB = 10;
+constexpr int kHelperBarBytes = 102400; // one progress mark of the helper
+constexpr int kHelperPollMs = 10;
+
+iPhoneShell& helperShell() {
+    if (!Module1::ipSHL) throw NilObjectException("NilObjectException: ipSHL");
+    return *Module1::ipSHL;
+}
+
+void removeFile(const FolderItem& f) {
+    if (!f.isNil() && f.exists() && !f.isDirectory()) f.remove();
+}
+} // namespace
+
+FolderItem importBaseFolder() {
+    const FolderItem music = SongModule::iTunesMusicFolder;
+    if (music.isNil() || !music.exists()) return {};
+    const FolderItem base = music.child(QStringLiteral("_Korvessa Music"));
+    if (!base.isNil() && !base.exists()) base.createAsFolder();
+    return base;
+}
+
+FolderItem datedFolder(const FolderItem& base) {
+    const Date now;
+    if (base.isNil()) return {};
+    if (!base.exists()) base.createAsFolder();
+    const QString day = QStringLiteral("%1-%2-%3")
+                            .arg(now.year(), 4, 10, QLatin1Char('0'))
+                            .arg(now.month(), 2, 10, QLatin1Char('0'))
+                            .arg(now.day(), 2, 10, QLatin1Char('0'));
+    const FolderItem dated = base.child(QStringLiteral("Added_") + day);
+    if (!dated.isNil() && !dated.exists()) dated.createAsFolder();
+    return dated;
+}
+
+Route route(const FolderItem& base) {
+    if (MobileDevice::connected && !base.isNil()) return Route::Direct;
+    if (Module1::MobileDeviceFound && !base.isNil()) return Route::Helper;
+    if (Module1::iPodFound) return Route::Disk;
+    return Route::None;
+}
+
+bool phoneConnected() {
+    return MobileDevice::connected || Module1::MobileDeviceFound;
+}
+
+QString deviceFileName(const QString& location) {
+    return location.section(QLatin1Char(':'), -1);
+}
+
+FolderItem target(const FolderItem& folder, const QString& name) {
+    if (folder.isNil() || !folder.isDirectory()) return {};
+    const FolderItem item = folder.child(name);
+    if (item.isNil()) return {};
+    return Module1::prefixFileName(item);
+}
+
+bool fetch(Route route, Thread& self, const QString& location, int size,
+           const FolderItem& target, const std::function<void(const FolderItem&)>& checkError) {
+    const QString path = NewCopyThread::devicePath(location);
+    if (path.isEmpty() || target.isNil()) return false;
+    if (route == Route::Direct) {
+        CopyJob::phoneTransfers().directGet(path, target, true);
+        // The fetch stops at the cancel flag and removes what it wrote; a file it could not
+        // open leaves nothing.
+        if (Module1::CancelList) {
+            removeFile(target);
+            return false;
+        }
+        return target.exists();
+    }
+    {
+        QProgressBar* bar = ProgressWindow::instance().ProgressBar2;
+        bar->setVisible(true);
+        bar->setMaximum(size / kHelperBarBytes);
+    }
+    helperShell().lastCopyError = 0;
+    CopyJob::phoneTransfers().helperRequest(path, target, size);
+    // A request that did not go out failed as surely as one the helper refused.
+    if (!helperShell().waitingForSong) helperShell().lastCopyError = 1;
+    while (helperShell().waitingForSong && !Module1::CancelList) {
+        self.Sleep(kHelperPollMs);
+        yieldPoint();
+    }
+    if (helperShell().waitingForSong) {
+        // Stopped waiting: the helper may still be writing the file, which is never added.
+        removeFile(target);
+        return false;
+    }
+    const bool failed = helperShell().lastCopyError > 0;
+    if (Module1::MobileDeviceFound) checkError(target);
+    if (failed) {
+        removeFile(target);
+        return false;
+    }
+    return target.exists();
+}
+
+bool copy(const FolderItem& source, const FolderItem& target) {
+    bool ok = false;
+    try {
+        ok = twFileModule::CopyFile(source, target, true, kChunkThresholdMB);
+    } catch (const NilObjectException&) {
+        ok = false; // a source that cannot be read or a target that cannot be made
+    }
+    ok = ok && target.exists();
+    if (!ok) removeFile(target);
+    return ok;
+}
+
+} // namespace Staging
