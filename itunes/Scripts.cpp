@@ -113,8 +113,8 @@ QString librarySearch(const SearchValues& v, SearchReport report) {
                        : QStringLiteral("if album of ") + item +
                              QStringLiteral(" is searchalbum then"),
         QStringLiteral("if track number of ") + item + QStringLiteral(" is searchtrack then"),
-        QStringLiteral("if ((") + duration + QStringLiteral(" is searchtime) or ((") + duration +
-            QStringLiteral(" is searchtime - 1) ") + QStringLiteral("or ((") + duration +
+        QStringLiteral("if (") + duration + QStringLiteral(" is searchtime) or (") + duration +
+            QStringLiteral(" is searchtime - 1) ") + QStringLiteral("or (") + duration +
             QStringLiteral(" is searchtime + 1) then"),
         QStringLiteral("if bit rate of ") + item + QStringLiteral(" is searchrate then"),
         QStringLiteral("if kind of ") + item + QStringLiteral(" is searchkind then"),
