@@ -1,0 +1,196 @@
+#pragma once
+// A controlled world for the iTunes jobs: the copy job's world (main window, fake volumes,
+// scripted dialogs, virtual clock, helper shells without helpers) plus a fake script host
+// playing iTunes, an iTunes Music folder and a Desktop of the test's own.
+#include "copy/test_copyjob_fixture.h"
+
+#include "copy/SongModuleState.h"
+#include "framework/Date.h"
+#include "itunes/AppleScriptErrorWindow.h"
+#include "platform/SpecialFolders.h"
+#include "support/FakeScriptHost.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace itunesjob {
+
+using Kind = FakeScriptHost::Kind;
+
+// One song of a test device with what the library search compares.
+struct Track {
+    QString title;
+    QString artist;
+    QString album;
+    QString file; // "F00:AAAA.mp3" below the device's Music folder
+    int track = 1;
+    int timeMs = 215999;
+    int bitrate = 192;
+    QString kind = QStringLiteral("MPEG audio file");
+    int rating = 0;     // 20 per star
+    int playCount = 0;
+    uint32_t lastPlayed = 0;
+    uint32_t id = 0; // 0: the position from 1
+};
+
+class ITunesJobTest : public copyjob::CopyJobTest {
+protected:
+    void SetUp() override {
+        CopyJobTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        Platform::Testing::redirectSpecialFolders(home.path());
+        music = FolderItem(home.filePath("iTunes/iTunes Music"));
+        ASSERT_TRUE(music.createAsFolder());
+        SongModule::iTunesMusicFolder = music;
+        Module1::preserveRatings = Module1::OverwriteTags = true;
+        Module1::createLogFiles = false;
+    }
+    void TearDown() override {
+        Scheduler::instance().runUntilIdle(10000);
+        if (AppleScriptErrorWindow::exists()) AppleScriptErrorWindow::instance().close();
+        CopyJobTest::TearDown();
+        SongModule::iTunesMusicFolder = FolderItem();
+        Module1::createLogFiles = false;
+        Module1::aPlaylists.clear();
+        Platform::Testing::resetSpecialFolders();
+    }
+
+    // A mounted iPod holding `list` (each file `content(i)`), in ListBox1, current device.
+    void mountIPod(const std::vector<Track>& list,
+                   const std::vector<ITunesDBBuilder::PlaylistSpec>& lists = {}) {
+        const FolderItem root = volumes.addIPod(QStringLiteral("iPod"));
+        ipodRoot = root.path();
+        loadDevice(list, ipodRoot, QStringLiteral("iPod_Control"), lists);
+        Module1::iPodFound = true;
+        Module1::currentiPod = volumes.count() - 1;
+    }
+
+    // A phone on the direct path holding `list` below phone.path(); its fetch copies from
+    // there as the device would.
+    void attachDirectPhone(const std::vector<Track>& list,
+                           const std::vector<ITunesDBBuilder::PlaylistSpec>& lists = {}) {
+        loadDevice(list, phone.path(), QStringLiteral("iTunes_Control"), lists);
+        MobileDevice::connected = true;
+        const QString root = phone.path();
+        CopyJob::phoneTransfers().directGet = [root](const QString& path, const FolderItem& dest,
+                                                     bool) {
+            QFile::remove(dest.path());
+            QFile::copy(root + path, dest.path());
+        };
+    }
+
+    void loadDevice(const std::vector<Track>& list, const QString& deviceRoot,
+                    const QString& control,
+                    const std::vector<ITunesDBBuilder::PlaylistSpec>& lists) {
+        tracks = list;
+        std::vector<ITunesDBBuilder::TrackSpec> specs(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ITunesDBBuilder::TrackSpec& t = specs[i];
+            const Track& s = list[i];
+            t.title = s.title;
+            t.artist = s.artist;
+            t.album = s.album;
+            t.kind = s.kind;
+            t.location = ':' + control + QStringLiteral(":Music:") + s.file;
+            const QByteArray bytes = copyjob::content(int(i) + 1);
+            t.size = uint32_t(bytes.size());
+            t.timeMs = s.timeMs;
+            t.bitrate = s.bitrate;
+            t.track = s.track;
+            t.rating = uint8_t(s.rating);
+            t.playCount = s.playCount;
+            t.lastPlayed = s.lastPlayed;
+            if (s.id) t.trackId = int32_t(s.id);
+            if (FolderItem::isSafeName(s.file.section(':', -1))) {
+                ASSERT_TRUE(copyjob::writeFile(
+                    deviceRoot + '/' + t.location.mid(1).replace(':', '/'), bytes));
+            }
+        }
+        const int n = DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(specs));
+        ASSERT_EQ(n, int(list.size()));
+        fillSongList(n);
+        setPlaylists(lists);
+    }
+
+    void fillSongList(int n) {
+        ListBox& l = *w->ListBox1;
+        l.deleteAllRows();
+        for (int r = 1; r <= n; ++r) {
+            QStringList cells;
+            for (int c = 0; c <= Module1::songIDcol; ++c)
+                cells << Module1::aSongs(r, c);
+            l.addRow(cells);
+        }
+        for (ListBox* other : {w->ListBox1b, w->ListBox1c, w->ListBox1d})
+            other->setVisible(false);
+        l.setVisible(true);
+    }
+
+    // The playlist table as the playlist reader leaves it: a column per playlist, its name,
+    // its entry count and its track ids.
+    static void setPlaylists(const std::vector<ITunesDBBuilder::PlaylistSpec>& lists) {
+        size_t rows = 2;
+        for (const auto& p : lists)
+            rows = std::max(rows, p.trackIds.size() + 2);
+        Module1::aPlaylists.redim(int(rows), std::max(0, int(lists.size()) - 1));
+        for (size_t c = 0; c < lists.size(); ++c) {
+            Module1::aPlaylists(0, int(c)) = lists[c].name;
+            Module1::aPlaylists(1, int(c)) = QString::number(lists[c].trackIds.size());
+            for (size_t j = 0; j < lists[c].trackIds.size(); ++j)
+                Module1::aPlaylists(int(j) + 2, int(c)) = QString::number(lists[c].trackIds[j]);
+        }
+    }
+
+    // The library track iTunes would hold for device song `i`.
+    FakeScriptHost::Track libraryTrack(size_t i) const {
+        FakeScriptHost::Track t;
+        t.name = tracks[i].title;
+        t.artist = tracks[i].artist;
+        t.album = tracks[i].album;
+        t.kind = tracks[i].kind;
+        t.trackNumber = tracks[i].track;
+        t.duration = tracks[i].timeMs / 1000.0;
+        t.bitRate = tracks[i].bitrate;
+        return t;
+    }
+
+    // Runs the add job over the selected rows (all when none given).
+    void runAdd(std::vector<int> rows = {}) {
+        select(std::move(rows));
+        Module1::needToAddToLibrary = true;
+        runJob();
+    }
+
+    QString datedFolder() const {
+        const Date now;
+        return music.path() + QStringLiteral("/_Korvessa Music/Added_") +
+               QStringLiteral("%1-%2-%3")
+                   .arg(now.year(), 4, 10, QLatin1Char('0'))
+                   .arg(now.month(), 2, 10, QLatin1Char('0'))
+                   .arg(now.day(), 2, 10, QLatin1Char('0'));
+    }
+    QString additions() const { return QStringLiteral("Additions ") + Date().shortDate(); }
+    QStringList desktopFiles() const {
+        return QDir(Platform::desktopFolder().path()).entryList(QDir::Files);
+    }
+
+    QTemporaryDir home;
+    ScopedFakeScriptHost host;
+    FolderItem music;
+    std::vector<Track> tracks;
+};
+
+// Three songs of one album, each with its own file.
+inline std::vector<Track> threeTracks() {
+    return {
+        {QStringLiteral("Intro"), QStringLiteral("Ada Sun"), QStringLiteral("Low Tide"),
+         QStringLiteral("F00:AAAA.mp3"), 1, 215999, 192, QStringLiteral("MPEG audio file"), 60,
+         12, ITunesDBBuilder::macSeconds(2008, 3, 14, 9, 30)},
+        {QStringLiteral("Harbour"), QStringLiteral("Ada Sun"), QStringLiteral("Low Tide"),
+         QStringLiteral("F01:BBBB.mp3"), 2, 180500, 192},
+        {QStringLiteral("Paper Moon"), QStringLiteral("Unnamed Artist"), QStringLiteral("Low Tide"),
+         QStringLiteral("F02:CCCC.m4a"), 3, 200000, 256, QStringLiteral("AAC audio file"), 100},
+    };
+}
+
+} // namespace itunesjob
