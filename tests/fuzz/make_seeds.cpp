@@ -1,5 +1,5 @@
 // Writes the seed corpus of the database fuzz targets with the test builders:
-//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb
+//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb, DIR/rtf
 #include "device/DatabaseReader.h"
 #include "support/ITunesDBBuilder.h"
 
@@ -63,5 +63,13 @@ int main(int argc, char** argv) {
          ok;
     ok = write(out + "/cdb", {buildITunesCDB(db), buildITunesCDB(db3)}) && ok;
     ok = QDir().mkpath(out + "/prefs") && ok; // no seeds of ours; the target starts empty
+    ok = write(out + "/rtf",
+               {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                "Helvetica;}{\\f1\\froman Times;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                "{\\stylesheet{\\s1\\sbasedon0 \\b\\fs28 Head;}{\\*\\cs2 Char;}}"
+                "\\pard\\qc\\s1 Title\\par\\pard\\f1\\cf1\\smcaps Caf\\'e9 "
+                "\\u8212\\'97{\\*\\x y}{\\field{\\fldrslt z}}\\bin2 {}\\tab end}",
+                "{\\rtf1\\mac{\\info{\\title t}}\\caps\\expnd4\\outl\\shad x\\line}"}) &&
+         ok;
     return ok ? 0 : 1;
 }

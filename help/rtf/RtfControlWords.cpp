@@ -1,0 +1,278 @@
+// The control words the reader carries out. Words it does not know, and the many it knows
+// to have no effect on what it shows (page layout, tabs stops, borders, table cells,
+// sections, footnote settings, the non-breaking symbols), change nothing: like every word
+// they only send the state.
+#include "help/rtf/RtfModule.h"
+#include "help/rtf/RtfParser.h"
+#include "help/rtf/RtfTarget.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+
+namespace {
+
+enum class Op {
+    Rtf,
+    Encoding,
+    AnsiCodePage,
+    DefaultFont,
+    FontTable,
+    ColourTable,
+    Stylesheet,
+    Style,
+    Info,
+    SkipGroup,
+    Pard,
+    AlignLeft,
+    AlignCentre,
+    AlignRight,
+    AlignJustify,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    Capitals,
+    SmallCapitals,
+    Outline,
+    Shadow,
+    UnderlineOn,
+    UnderlineNone,
+    FontSize,
+    Expand,
+    Font,
+    Foreground,
+    Background,
+    LineEnd,
+    Tab,
+    Character,
+    LongDate,
+    ShortDate,
+    ShortTime,
+    Literal,
+    Escaped,
+    Unicode,
+};
+
+// Control words are matched with regard to case, as RTF writes them (in lower case).
+const QHash<QByteArray, Op>& words() {
+    static const QHash<QByteArray, Op> table = [] {
+        QHash<QByteArray, Op> t;
+        t.insert("rtf", Op::Rtf);
+        for (const char* w : {"ansi", "mac", "pc", "pca", "deflang"})
+            t.insert(w, Op::Encoding);
+        t.insert("ansicpg", Op::AnsiCodePage);
+        t.insert("deff", Op::DefaultFont);
+        t.insert("fonttbl", Op::FontTable);
+        t.insert("colortbl", Op::ColourTable);
+        t.insert("stylesheet", Op::Stylesheet);
+        t.insert("s", Op::Style);
+        t.insert("info", Op::Info);
+        for (const char* w : {"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "header",
+                              "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
+                              "footerf", "field", "xe", "tc", "object", "*"})
+            t.insert(w, Op::SkipGroup);
+        t.insert("pard", Op::Pard);
+        t.insert("ql", Op::AlignLeft);
+        t.insert("qc", Op::AlignCentre);
+        t.insert("qr", Op::AlignRight);
+        t.insert("qj", Op::AlignJustify);
+        t.insert("plain", Op::Plain);
+        t.insert("b", Op::Bold);
+        t.insert("i", Op::Italic);
+        t.insert("ul", Op::Underline);
+        t.insert("caps", Op::Capitals);
+        t.insert("smcaps", Op::SmallCapitals);
+        t.insert("outl", Op::Outline);
+        t.insert("shad", Op::Shadow);
+        for (const char* w : {"uld", "uldb", "ulw"})
+            t.insert(w, Op::UnderlineOn);
+        t.insert("ulnone", Op::UnderlineNone);
+        t.insert("fs", Op::FontSize);
+        t.insert("expnd", Op::Expand);
+        t.insert("f", Op::Font);
+        t.insert("cf", Op::Foreground);
+        t.insert("cb", Op::Background);
+        for (const char* w : {"par", "line", "\n", "\r", "\x03"})
+            t.insert(w, Op::LineEnd);
+        t.insert("tab", Op::Tab);
+        for (const char* w :
+             {"emdash", "endash", "bullet", "lquote", "rquote", "ldblquote", "rdblquote"})
+            t.insert(w, Op::Character);
+        t.insert("chdate", Op::LongDate);
+        t.insert("chdpl", Op::LongDate);
+        t.insert("chdpa", Op::ShortDate);
+        t.insert("chtime", Op::ShortTime);
+        for (const char* w : {"{", "}", "\\"})
+            t.insert(w, Op::Literal);
+        t.insert("'", Op::Escaped);
+        t.insert("u", Op::Unicode);
+        return t;
+    }();
+    return table;
+}
+
+QString character(const QByteArray& word) {
+    if (word == "emdash") return QStringLiteral("\u2014");
+    if (word == "endash") return QStringLiteral("\u2013");
+    if (word == "bullet") return QStringLiteral("\u2022");
+    if (word == "lquote") return QStringLiteral("\u2018");
+    if (word == "rquote") return QStringLiteral("\u2019");
+    if (word == "ldblquote") return QStringLiteral("\u201C");
+    return QStringLiteral("\u201D");
+}
+
+} // namespace
+
+void RtfParser::DoCommand(const QByteArray& word, int param) {
+    const auto it = words().constFind(word);
+    RtfState& top = state.front();
+    if (it != words().constEnd()) {
+        switch (*it) {
+        case Op::Rtf:
+            rtfversion = param;
+            break;
+        case Op::Encoding:
+            top.SetEncoding(word, 0);
+            break;
+        case Op::AnsiCodePage:
+            top.SetEncoding(word, param);
+            break;
+        case Op::DefaultFont:
+            defaultfontid = param;
+            break;
+        case Op::FontTable:
+            if (!input) break;
+            fonttable = std::make_unique<RtfFont>();
+            if (!fonttable->parse(*input)) {
+                fonttable.reset();
+                break;
+            }
+            if (const QString f = fonttable->getfont(defaultfontid); !f.isEmpty())
+                state.front().font = f;
+            break;
+        case Op::ColourTable:
+            if (!input) break;
+            colortable = std::make_unique<RtfColor>();
+            colortable->parse(*input);
+            break;
+        case Op::Stylesheet:
+            ParseStylesheet();
+            break;
+        case Op::Style:
+            ApplyStyle(param);
+            break;
+        case Op::Info:
+            ParseInfo();
+            break;
+        case Op::SkipGroup:
+            if (input) RtfModule::RtfIgnoreGroup(*input);
+            break;
+        case Op::Pard:
+        case Op::AlignLeft:
+            top.alignment = RtfState::Left;
+            break;
+        case Op::AlignCentre:
+            top.alignment = RtfState::Centred;
+            break;
+        case Op::AlignRight:
+            top.alignment = RtfState::Right;
+            break;
+        case Op::AlignJustify:
+            top.alignment = RtfState::Justified;
+            break;
+        case Op::Plain:
+            top.SetPlain();
+            break;
+        // Only 1 (also given when the word has no number) turns a switch on.
+        case Op::Bold:
+            top.bold = param == 1;
+            break;
+        case Op::Italic:
+            top.italic = param == 1;
+            break;
+        case Op::Underline:
+            top.underline = param == 1;
+            break;
+        case Op::Capitals:
+            top.capitals = param == 1;
+            break;
+        case Op::SmallCapitals:
+            top.smallcapitals = param == 1;
+            break;
+        case Op::Outline:
+            top.outline = param == 1;
+            break;
+        case Op::Shadow:
+            top.shadow = param == 1;
+            break;
+        case Op::UnderlineOn:
+            top.underline = true;
+            break;
+        case Op::UnderlineNone:
+            top.underline = false;
+            break;
+        case Op::FontSize:
+            top.textsize = param / 2.0;
+            break;
+        case Op::Expand:
+            top.expanded = param / 4.0;
+            break;
+        case Op::Font:
+            if (!fonttable) break;
+            top.font = fonttable->getfont(param);
+            top.SetEncoding("fcharset", fonttable->getcharset(param));
+            break;
+        // Without a colour table every number is one the table lacks: black.
+        case Op::Foreground:
+            top.foregroundcolor = colortable ? colortable->getcolor(param) : QColor(Qt::black);
+            break;
+        case Op::Background:
+            top.backgroundcolor = colortable ? colortable->getcolor(param) : QColor(Qt::black);
+            break;
+        case Op::LineEnd:
+            Write(QString(QChar(13)));
+            break;
+        case Op::Tab:
+            Write(QStringLiteral(" "));
+            break;
+        case Op::Character:
+            Write(character(word));
+            break;
+        case Op::LongDate:
+            Write(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+            break;
+        case Op::ShortDate:
+            Write(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+            break;
+        case Op::ShortTime:
+            Write(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+            break;
+        case Op::Literal:
+            Write(QString::fromLatin1(word));
+            break;
+        case Op::Escaped:
+            Write(top.Decode(param));
+            break;
+        case Op::Unicode:
+            writeUnicode(param);
+            break;
+        }
+    }
+    flushText();
+    if (currenttarget) currenttarget->SetState(state.front().Clone());
+}
+
+void RtfParser::writeUnicode(int param) {
+    Write(state.front().DecodeUnicode(param));
+    // The fallback for readers without Unicode: one control word or symbol right after it
+    // is dropped unread by the rest of the parse; a plain character is read as text.
+    if (!input || input->eof()) return;
+    if (input->readUInt8() == '\\') {
+        QByteArray fallback;
+        int ignored = 0;
+        RtfModule::RtfParseCommand(*input, fallback, ignored);
+    } else {
+        RtfModule::giveBack(*input);
+    }
+}
