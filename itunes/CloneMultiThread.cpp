@@ -251,7 +251,8 @@ void CloneMultiThread::addSong(const Playlist& p, AppleScript& script, int r,
     sheet().ProgressBar1->setValue(handled_);
     status(p, QStringLiteral("Adding Song "), handled_);
     // No frozen check here: a song iTunes did not take is counted, and the loop goes on.
-    if (ScriptRuns::logged(script, ITunesScripts::trackAdd(add), log_.get(), true) ==
-        ScriptRuns::Outcome::Empty)
+    const ScriptRuns::Outcome outcome =
+        ScriptRuns::logged(script, ITunesScripts::trackAdd(add), log_.get(), true);
+    if (outcome == ScriptRuns::Outcome::Empty || outcome == ScriptRuns::Outcome::Frozen)
         ++notAdded_;
 }
