@@ -107,6 +107,9 @@ CloneMultiThread::End CloneMultiThread::job() {
     if (MainWindow* w = MainWindow::existing()) w->repaint();
 
     if (Module1::MobileDeviceFound) MDConnectWait();
+    const FolderItem music = SongModule::iTunesMusicFolder;
+    const bool baseWasThere =
+        !music.isNil() && music.child(QStringLiteral("_Korvessa Music")).exists();
     base_ = Staging::importBaseFolder();
 
     for (const Playlist& p : playlists_) {
@@ -114,6 +117,8 @@ CloneMultiThread::End CloneMultiThread::job() {
         // playlist is never emptied without its songs being put back.
         if (Module1::CancelList) break;
         const End end = clonePlaylist(p);
+        if (end == End::Unreachable && !baseWasThere && !base_.isNil())
+            base_.remove(); // made for this job and still empty: nothing is left behind
         if (end != End::Done) return end;
         yieldPoint();
     }

@@ -178,6 +178,7 @@ TEST_F(CloneJobTest, WithoutOsascriptTheJobEndsWithTheOneMessageAndStagesNothing
     ScriptHost::setInstance(&host);
     EXPECT_EQ(dialogs.messages(), QStringList{"iTunes can't be reached on this computer."});
     EXPECT_TRUE(copyjob::filesBelow(music.path()).isEmpty());
+    EXPECT_FALSE(music.child("_Korvessa Music").exists());
     EXPECT_FALSE(Module1::CancelList);
 }
 
@@ -191,6 +192,20 @@ TEST_F(CloneJobTest, AFailureInTheJobIsReportedAndItsEndStepsStillRun) {
                           "(OutOfBoundsException in CloneMultiThread)"});
     EXPECT_TRUE(host.runs.empty());
     EXPECT_FALSE(ProgressWindow::exists() && ProgressWindow::instance().isVisible());
+    EXPECT_FALSE(Module1::CancelList);
+}
+
+TEST_F(CloneJobTest, AHelperConnectionThatGivesUpDeletesNothing) {
+    mountWithPlaylists();
+    host.playlists.push_back({7, "Road Trip", {}});
+    choose({1, 2});
+    Module1::iPodFound = false;
+    Module1::MobileDeviceFound = true; // a phone on the helper path, whose helper never answers
+    runClone();
+    EXPECT_EQ(host.runsOf(Kind::PlaylistDelete), 0);
+    EXPECT_TRUE(host.playlist("Road Trip"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].endsWith(" not found"));
     EXPECT_FALSE(Module1::CancelList);
 }
 
