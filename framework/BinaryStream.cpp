@@ -4,11 +4,11 @@
 #include <QSaveFile>
 #include <cstring>
 
-std::optional<BinaryStream> BinaryStream::open(const FolderItem& f) {
-    QFile file(f.path());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+std::optional<BinaryStream> BinaryStream::open(const FolderItem& f, qint64 maxBytes) {
+    FileRead::Result r = FileRead::readWhole(f.path(), maxBytes);
+    if (!r) return std::nullopt;
     BinaryStream s;
-    s.data_ = file.readAll();
+    s.data_ = std::move(*r.bytes);
     return s;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 
 #include <QByteArray>
@@ -13,7 +14,10 @@
 class BinaryStream {
 public:
     BinaryStream() = default;
-    static std::optional<BinaryStream> open(const FolderItem& f);  // for reading
+    // For reading: the whole file through FileRead::readWhole, so a FIFO, a device or a file
+    // longer than maxBytes gives nothing.
+    static std::optional<BinaryStream> open(const FolderItem& f,
+                                            qint64 maxBytes = FileRead::kMaxPrefsBytes);
     static BinaryStream create(const FolderItem& f);              // for writing
     static BinaryStream fromBytes(QByteArray bytes);
 

@@ -1,5 +1,7 @@
 #include "framework/FileRead.h"
 
+#include "framework/NativePath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,18 +25,38 @@ Result fail(Failure f, int code) {
 }
 }  // namespace
 
-Result readWhole(const QString& path, qint64 maxBytes) {
-    const QByteArray native = path.toUtf8();
-    Fd f;
+int openRegular(const QString& path, Failure* failure) {
+    const auto says = [&](Failure f) {
+        if (failure) *failure = f;
+    };
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    f.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (f.fd < 0) return fail(Failure::Missing, errno);
+    const int fd = ::open(NativePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        says(Failure::Missing);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = errno;
+        ::close(fd);
+        says(S_ISREG(st.st_mode) ? Failure::ReadError : Failure::NotRegular);
+        errno = code;
+        return -1;
+    }
+    // Regular files never block; clear the flag anyway so reads behave plainly.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    says(Failure::None);
+    return fd;
+}
+
+Result readWhole(const QString& path, qint64 maxBytes) {
+    Fd f;
+    Failure opened = Failure::None;
+    f.fd = openRegular(path, &opened);
+    if (f.fd < 0) return fail(opened, opened == Failure::NotRegular ? 0 : errno);
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return fail(Failure::ReadError, errno);
-    if (!S_ISREG(st.st_mode)) return fail(Failure::NotRegular, 0);
     if (st.st_size > maxBytes) return fail(Failure::TooLarge, EFBIG);
-    // Regular files never block; clear the flag anyway so reads behave plainly.
-    ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
 
     QByteArray data;
     data.resize(static_cast<qsizetype>(st.st_size));
@@ -62,7 +84,7 @@ Result readWhole(const QString& path, qint64 maxBytes) {
 
 bool isRegularFile(const QString& path) {
     struct stat st {};
-    return ::stat(path.toUtf8().constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(NativePath::encode(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace FileRead

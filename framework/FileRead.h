@@ -28,10 +28,21 @@ struct Result {
 
 // Bounds by kind of file, so each reader states what it can legitimately need.
 inline constexpr qint64 kMiB = 1024 * 1024;
+// Small settings files (the prefs records, a device's iTunesPrefs).
+inline constexpr qint64 kMaxPrefsBytes = 1 * kMiB;
+// A library's XML file: a large library holds some hundreds of megabytes.
+inline constexpr qint64 kMaxLibraryBytes = 1024 * kMiB;
+// Text documents shown in a window (help, read-me, RTF).
+inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
 Result readWhole(const QString& path, qint64 maxBytes);
 
 // True when path names a regular file (links followed) that can be opened without blocking.
 bool isRegularFile(const QString& path);
+
+// For a reader that streams a file instead of reading it whole (the file copier): the file
+// opened for reading the same way (without blocking, a regular file only), its descriptor
+// given to the caller, who closes it; -1 otherwise, with *failure saying why.
+int openRegular(const QString& path, Failure* failure = nullptr);
 
 }  // namespace FileRead

@@ -1,18 +1,35 @@
 #include "framework/FolderItem.h"
 
 #include "framework/Exceptions.h"
+#include "framework/NativePath.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path toFs(const QString& s) { return fs::path(s.toStdString()); }
+// Every call that hands a path to the system encodes it the one way (NativePath): a name
+// with an unpaired surrogate or bytes that are not UTF-8 means the same file for the test of
+// its existence as for the copy or the rename that follows.
+QByteArray native(const QString& s) { return NativePath::encode(s); }
+fs::path toFs(const QString& s) { return fs::path(native(s).toStdString()); }
+
+bool statOf(const QString& s, struct stat& st) { return ::stat(native(s).constData(), &st) == 0; }
+
+QDateTime toDateTime(const struct timespec& t) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
 }  // namespace
 
 FolderItem::FolderItem(const QString& absolutePath) {
@@ -59,49 +76,93 @@ FolderItem FolderItem::child(const QString& name) const {
 
 bool FolderItem::exists() const {
     struct stat st;
-    return ::lstat(p().toLocal8Bit().constData(), &st) == 0;
+    return ::lstat(native(p()).constData(), &st) == 0;
 }
 
 bool FolderItem::isDirectory() const {
-    std::error_code ec;
-    return fs::is_directory(toFs(p()), ec);
+    struct stat st;
+    return statOf(p(), st) && S_ISDIR(st.st_mode);
 }
 
 bool FolderItem::isSymlink() const {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(toFs(p()), ec));
+    struct stat st;
+    return ::lstat(native(p()).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool FolderItem::isReadable() const { return QFileInfo(p()).isReadable(); }
-bool FolderItem::isWriteable() const { return QFileInfo(p()).isWritable(); }
+bool FolderItem::isRegularFile() const {
+    struct stat st;
+    return statOf(p(), st) && S_ISREG(st.st_mode);
+}
+
+std::optional<QString> FolderItem::canonicalPath() const {
+    char* resolved = ::realpath(native(p()).constData(), nullptr);
+    if (!resolved) return std::nullopt;
+    const QString c = NativePath::decode(QByteArray(resolved));
+    std::free(resolved);
+    return c;
+}
+
+bool FolderItem::resolvesInside(const FolderItem& folder) const {
+    if (isNil() || folder.isNil()) return false;
+    const std::optional<QString> self = canonicalPath();
+    const std::optional<QString> top = folder.canonicalPath();
+    if (!self || !top) return false;
+    if (*self == *top || *top == QLatin1String("/")) return true;
+    return self->startsWith(*top + QLatin1Char('/'));
+}
+
+bool FolderItem::isReadable() const { return ::access(native(p()).constData(), R_OK) == 0; }
+bool FolderItem::isWriteable() const { return ::access(native(p()).constData(), W_OK) == 0; }
 
 qint64 FolderItem::length() const {
-    QFileInfo fi(p());
-    return fi.exists() && fi.isFile() ? fi.size() : 0;
+    struct stat st;
+    return statOf(p(), st) && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 }
 
 Date FolderItem::modificationDate() const {
-    return Date::fromDateTime(QFileInfo(p()).lastModified());
+    struct stat st;
+    return Date::fromDateTime(statOf(p(), st) ? toDateTime(st.st_mtim) : QDateTime());
 }
 
 Date FolderItem::creationDate() const {
-    QFileInfo fi(p());
-    QDateTime b = fi.birthTime();
-    if (!b.isValid()) b = fi.metadataChangeTime();
-    if (!b.isValid()) b = fi.lastModified();
-    return Date::fromDateTime(b);
+    struct statx sx {};
+    if (::statx(AT_FDCWD, native(p()).constData(), 0, STATX_BTIME | STATX_CTIME | STATX_MTIME,
+                &sx) != 0)
+        return Date::fromDateTime(QDateTime());
+    const auto at = [](const struct statx_timestamp& t) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+    };
+    if (sx.stx_mask & STATX_BTIME) return Date::fromDateTime(at(sx.stx_btime));
+    if (sx.stx_mask & STATX_CTIME) return Date::fromDateTime(at(sx.stx_ctime));
+    return Date::fromDateTime(at(sx.stx_mtime));
 }
 
 bool FolderItem::setModificationDate(const Date& d) const {
-    QFile f(p());
-    if (!f.open(QIODevice::ReadWrite)) return false;
-    return f.setFileTime(d.toDateTime(), QFileDevice::FileModificationTime);
+    const qint64 ms = d.toDateTime().toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(ms / 1000);
+    times[1].tv_nsec = long(ms % 1000) * 1000000;
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_sec -= 1;
+        times[1].tv_nsec += 1000000000;
+    }
+    return ::utimensat(AT_FDCWD, native(p()).constData(), times, 0) == 0;
 }
 
 QStringList FolderItem::entryNames() const {
-    QDir d(p());
-    return d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+    QStringList names;
+    DIR* dir = ::opendir(native(p()).constData());
+    if (!dir) return names;
+    while (const struct dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        names << NativePath::decode(n, qsizetype(std::strlen(n)));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int FolderItem::count() const { return static_cast<int>(entryNames().size()); }

@@ -31,6 +31,13 @@ public:
     bool exists() const;
     bool isDirectory() const;
     bool isSymlink() const;  // the item itself is a symbolic link (not followed)
+    bool isRegularFile() const;  // a plain file, links followed (not a FIFO, socket or device)
+    // The path with every link followed and "." and ".." resolved; nothing when the item (or
+    // a link's target) does not exist.
+    std::optional<QString> canonicalPath() const;
+    // Whether the item, links followed, is folder itself or lies inside it (folder's links
+    // followed too). False when either does not exist.
+    bool resolvesInside(const FolderItem& folder) const;
     bool isReadable() const;
     bool isWriteable() const;
     qint64 length() const;  // bytes; 0 when missing or a folder
@@ -39,7 +46,9 @@ public:
     bool setModificationDate(const Date& d) const;
 
     // Entries of a folder, sorted by name; count() and item(i) are 1-based as in the
-    // framework.
+    // framework. Each call reads the folder anew: a loop over a folder takes entryNames()
+    // once and makes its items with child(). A name that is not UTF-8 is given as
+    // NativePath decodes it, and child() of that name reaches the same entry.
     QStringList entryNames() const;
     int count() const;
     FolderItem item(int index1) const;

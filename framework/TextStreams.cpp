@@ -6,14 +6,14 @@
 
 namespace TextStreams {
 
-std::optional<QString> readAll(const FolderItem& f) {
-    QFile file(f.path());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return QString::fromUtf8(file.readAll());
+std::optional<QString> readAll(const FolderItem& f, qint64 maxBytes) {
+    const FileRead::Result r = FileRead::readWhole(f.path(), maxBytes);
+    if (!r) return std::nullopt;
+    return QString::fromUtf8(*r.bytes);
 }
 
-std::optional<QStringList> readLines(const FolderItem& f) {
-    auto all = readAll(f);
+std::optional<QStringList> readLines(const FolderItem& f, qint64 maxBytes) {
+    auto all = readAll(f, maxBytes);
     if (!all) return std::nullopt;
     static const QRegularExpression eol("\r\n|\n|\r");
     QStringList lines = all->split(eol);

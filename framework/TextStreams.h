@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 
 #include <QString>
@@ -9,9 +10,12 @@
 // TextOutputStream collects the text and commit() writes it under a temporary name and
 // renames it, so the file is complete or absent.
 namespace TextStreams {
-std::optional<QString> readAll(const FolderItem& f);
+// Through FileRead::readWhole: a FIFO, a device or a file longer than maxBytes gives nothing.
+std::optional<QString> readAll(const FolderItem& f,
+                               qint64 maxBytes = FileRead::kMaxDocumentBytes);
 // Lines split at CR LF, LF or CR.
-std::optional<QStringList> readLines(const FolderItem& f);
+std::optional<QStringList> readLines(const FolderItem& f,
+                                     qint64 maxBytes = FileRead::kMaxDocumentBytes);
 }  // namespace TextStreams
 
 class TextOutputStream {

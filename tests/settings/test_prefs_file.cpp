@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -365,6 +367,25 @@ TEST_F(PrefsFileTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_TRUE(PrefsFile::readPrefsFile(prefsItem(), w));
     EXPECT_EQ(OptionValues::now(), before);
     EXPECT_EQ(w.bounds, startupWindow().bounds);
+}
+
+// A FIFO in the prefs file's place would block every start for good, a link to /dev/zero
+// would be read until memory runs out: both read as a file that cannot be opened.
+TEST_F(PrefsFileTest, SpecialFilesInThePrefsFilesPlaceChangeNothing) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        SetUp();
+        QFile::remove(prefsPath());
+        const QByteArray p = prefsPath().toUtf8();
+        ASSERT_EQ(fifo ? ::mkfifo(p.constData(), 0600) : ::symlink("/dev/zero", p.constData()),
+                  0);
+        const OptionValues before = OptionValues::now();
+        PrefsWindowState w = startupWindow();
+        EXPECT_TRUE(PrefsFile::readPrefsFile(prefsItem(), w));
+        EXPECT_EQ(OptionValues::now(), before);
+        EXPECT_EQ(w.bounds, startupWindow().bounds);
+        QFile::remove(prefsPath());
+    }
 }
 
 TEST_F(PrefsFileTest, BytesAfterTheLastFieldAreIgnored) {
