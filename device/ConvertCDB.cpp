@@ -1,8 +1,8 @@
 #include "device/ConvertCDB.h"
 
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <zlib.h>
@@ -73,12 +73,12 @@ std::optional<QByteArray> inflateCDB(const QByteArray& compressed, qsizetype lim
 
 bool ConvertCDB(const FolderItem& source, const FolderItem& destination) {
     if (source.isNil() || destination.isNil()) throw NilObjectException();
-    QFile in(source.path());
-    if (!in.open(QIODevice::ReadOnly)) throw NilObjectException();
-    const QByteArray compressed = in.readAll();
-    in.close();
-
-    const std::optional<QByteArray> plain = inflateCDB(compressed);
+    // The compressed file is never longer than what it inflates to; a FIFO or a device node
+    // in its place is a damaged database.
+    const FileRead::Result read = FileRead::readWhole(source.path(), kMaxInflatedBytes);
+    if (!read && read.failure == FileRead::Failure::Missing) throw NilObjectException();
+    const std::optional<QByteArray> plain =
+        read ? inflateCDB(*read.bytes) : std::optional<QByteArray>();
     if (!plain) {
         if (destination.exists()) destination.remove();
         return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "device/DatabaseReader.h"
 #include "framework/FolderItem.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ namespace Module1 {
 // or a destination that cannot be written throws NilObjectException.
 bool ConvertCDB(const FolderItem& source, const FolderItem& destination);
 
-// A guard against a crafted stream, far above any real database.
-constexpr qsizetype kMaxInflatedBytes = qsizetype(1) << 30;
+// A guard against a crafted stream: what the largest database the reader accepts can need.
+// The working copy lives in the runtime folder, often a small RAM disk.
+constexpr qsizetype kMaxInflatedBytes = DatabaseReader::kMaxDatabaseBytes;
 
 // The conversion in memory: the plain database, or nothing for a body that does not
 // inflate to the end of its stream within limit bytes of output.

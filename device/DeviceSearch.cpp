@@ -8,6 +8,7 @@
 #include "device/DatabaseReader.h"
 #include "device/Playlists.h"
 #include "device/WorkingCopies.h"
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Thread.h"
@@ -16,10 +17,6 @@
 #include "platform/Volumes.h"
 
 #include <QComboBox>
-#include <QFile>
-
-#include <algorithm>
-#include <limits>
 
 namespace DeviceRoad {
 
@@ -27,20 +24,10 @@ MainWindow& mainWindow() {
     return need(MainWindow::existing());
 }
 
-QByteArray readWhole(const FolderItem& file) {
-    QFile f(file.path()); // a nil item throws here
-    if (!f.open(QIODevice::ReadOnly)) throw NilObjectException();
-    // One read of the known size; readAll would grow its buffer step by step.
-    const qint64 size = f.size();
-    QByteArray data;
-    if (size > 0 && size < qint64(std::numeric_limits<qsizetype>::max())) {
-        data.resize(qsizetype(size));
-        const qint64 got = f.read(data.data(), size);
-        data.resize(qsizetype(std::max<qint64>(got, 0)));
-    }
-    if (!f.atEnd()) data += f.readAll(); // a file that grew meanwhile, or a special file
-    f.close();
-    return data;
+QByteArray readWhole(const FolderItem& file, qint64 maxBytes) {
+    FileRead::Result r = FileRead::readWhole(file.path(), maxBytes); // a nil item throws here
+    if (!r) throw NilObjectException();
+    return std::move(*r.bytes);
 }
 
 void closePlaylistDrawer() {
@@ -109,7 +96,7 @@ void search() {
         // A phone is listed alone, under the name its database gives.
         const FolderItem db = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
         if (db.exists()) {
-            const QByteArray data = DeviceRoad::readWhole(db);
+            const QByteArray data = DeviceRoad::readWhole(db, DatabaseReader::kMaxDatabaseBytes);
             popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(data)));
             popup.setCurrentIndex(0);
             lookingForiPods = false;

@@ -64,9 +64,10 @@ template <class T> T& need(T* p) {
 // The main window; NilObjectException when it is not open.
 MainWindow& mainWindow();
 
-// The whole file, read for reading only. NilObjectException for a nil item or a file that
-// cannot be opened.
-QByteArray readWhole(const FolderItem& file);
+// The whole file, read through FileRead::readWhole within maxBytes (never blocking on a FIFO,
+// never following a device node). NilObjectException for a nil item, or a file that cannot
+// be opened, is not a regular file or is longer than maxBytes.
+QByteArray readWhole(const FolderItem& file, qint64 maxBytes);
 
 // Closes the playlist drawer when it is open.
 void closePlaylistDrawer();

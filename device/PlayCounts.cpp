@@ -4,12 +4,12 @@
 #include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "framework/FileRead.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -83,11 +83,15 @@ int mergePlayCounts(const QByteArray& file) {
 void ReadPlayCounts() {
     const FolderItem f = playCountsFile();
     if (f.isNil() || !f.exists() || f.length() == 0) return;
-    QFile in(f.path());
-    if (!in.open(QIODevice::ReadOnly)) throw NilObjectException();
-    const QByteArray data = in.readAll();
+    // A FIFO, a device node or an oversized file in its place holds no play counts.
+    const FileRead::Result read =
+        FileRead::readWhole(f.path(), DatabaseReader::kMaxPlayCountsBytes);
+    if (!read) {
+        if (read.failure == FileRead::Failure::Missing) throw NilObjectException();
+        return;
+    }
     yieldPoint();
-    mergePlayCounts(data);
+    mergePlayCounts(*read.bytes);
 }
 
 } // namespace PlayCounts

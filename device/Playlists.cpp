@@ -3,13 +3,12 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -55,12 +54,6 @@ QString firstObjectName(const QByteArray& d, qsizetype from, qsizetype end) {
     for (qsizetype i = 0; i < n / 2; ++i)
         s[i] = QChar(char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8));
     return s;
-}
-
-QByteArray readWhole(const FolderItem& item) {
-    QFile f(item.path());
-    if (!f.open(QIODevice::ReadOnly)) throw NilObjectException();
-    return f.readAll();
 }
 
 } // namespace
@@ -251,7 +244,13 @@ void ReadPlaylistsThread::body() {
 
 bool ReadPlaylistsThread::ReadOTG(const FolderItem& item, int& k, const QString& suffix) {
     if (item.isNil() || !item.exists()) return false;
-    const QByteArray data = readWhole(item);
+    // A FIFO, a device node or an oversized file in an On-The-Go file's place holds no list.
+    const FileRead::Result read = FileRead::readWhole(item.path(), DatabaseReader::kMaxOTGBytes);
+    if (!read) {
+        if (read.failure == FileRead::Failure::Missing) throw NilObjectException();
+        return true;
+    }
+    const QByteArray& data = *read.bytes;
     step();
     const qsizetype size = data.size();
     if (size <= 20) return true;

@@ -12,6 +12,7 @@
 #include "device/Playlists.h"
 #include "device/WorkingCopies.h"
 #include "framework/Clock.h"
+#include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
@@ -110,7 +111,7 @@ void load(MainWindow& w, const FolderItem& file) {
     need(w.ListBox2).deleteAllRows();
     redrawSheet();
 
-    const QByteArray db = DeviceRoad::readWhole(file);
+    const QByteArray db = DeviceRoad::readWhole(file, DatabaseReader::kMaxDatabaseBytes);
     redrawSheet();
 
     const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
@@ -174,9 +175,13 @@ void buildNewList(MainWindow& w) {
         Module1::FindiPod();
         return;
     }
+    // While the search lists the devices, its own read follows; a compressed database is
+    // inflated once, by that read.
+    if (Module1::lookingForiPods) return;
     const FolderItem file = databaseFile();
-    if (Module1::lookingForiPods || file.isNil()) return;
-    if (!file.exists()) {
+    if (file.isNil()) return;
+    // A FIFO or a device node in the database's place holds no database.
+    if (!file.exists() || !FileRead::isRegularFile(file.path())) {
         noDatabaseFound(w);
         return;
     }
