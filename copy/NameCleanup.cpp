@@ -1,14 +1,16 @@
 #include "copy/NameCleanup.h"
 
 #include "app/Module1.h"
+#include "framework/NativePath.h"
 #include "framework/Thread.h"
 
 namespace NameCleanup {
 
 QString safeName(const QString& name) {
-    QString s = name;
+    QString s = NativePath::displayForm(name);
     s.replace(QLatin1Char('/'), QLatin1Char('_'));
     s.replace(QChar(0), QLatin1Char('_'));
+    if (s.startsWith(kStagingPrefix, Qt::CaseInsensitive)) s[0] = QLatin1Char('_');
     bool onlyPeriods = true;
     for (QChar c : s)
         if (c != QLatin1Char('.')) {

@@ -14,10 +14,18 @@ namespace NameCleanup {
 inline constexpr char kSpecialCharacters[] = {'\\', '/', '*', '?', '"', '<', '>', '|', '$',
                                               '&',  '(', ')', '[', '{', ';', '~', '`', '\''};
 
-// `name` made usable as one level of a path here: every "/" and NUL becomes "_". Returns ""
-// when what is left cannot name an entry of its own: an empty name, or one made of periods
-// only ("." and ".." would leave the folder). Names from the device reach the file system
-// only through this, whether "Remove Special Characters" is on or off.
+// The beginning of the name a song is copied under before it gets its own (a hidden file, so
+// a half-made copy is not taken for a song). safeName never gives a name that begins with
+// it, in any case, so a staged file never meets a target.
+inline const QString kStagingPrefix = QStringLiteral(".NeedToRename_");
+
+// `name` made usable as one level of a path here: every "/" and NUL becomes "_", an
+// unpaired surrogate (a crafted title) becomes U+FFFD, as every file-system call would
+// encode it, and a name beginning with the staging prefix gets "_" for its first "."
+// (compared ignoring case, as a destination's file system may). Returns "" when what is left
+// cannot name an entry of its own: an empty name, or one made of periods only ("." and ".."
+// would leave the folder). Names from the device reach the file system only through this,
+// whether "Remove Special Characters" is on or off.
 QString safeName(const QString& name);
 
 } // namespace NameCleanup

@@ -1,5 +1,6 @@
 #pragma once
 #include "copy/CopyList.h"
+#include "copy/NameCleanup.h"
 #include "framework/FolderItem.h"
 #include "framework/Thread.h"
 
@@ -38,9 +39,11 @@ public:
     void CheckMDerror(const FolderItem& target);
     void MDConnectWait();
 
-    // The staged name of copy-list row `row`, in the song's folder, while it is copied.
+    // The staged name of copy-list row `row`, in the song's folder, while it is copied. No
+    // target name can be one: every name from the device passes NameCleanup::safeName,
+    // which never gives a name that begins with the staging prefix.
     static QString stagedName(int row) {
-        return QStringLiteral("NeedToRename_") + QString::number(row);
+        return NameCleanup::kStagingPrefix + QString::number(row);
     }
     // The device path of a Location text for the helper and direct paths: ":" becomes "/".
     // "" when a field after the first cannot name an entry (empty, ".", "..", holding "/" or

@@ -31,13 +31,23 @@ int decodeSongID(const QString& trackId) {
 
 FolderItem convertiPodPath(int volumeIndex, const QString& path) {
     const QStringList fields = path.split(QLatin1Char(':'));
-    FolderItem item = Platform::volume(volumeIndex);
+    const FolderItem volume = Platform::volume(volumeIndex);
+    FolderItem item = volume;
     for (qsizetype i = 1; i < fields.size(); ++i) {
         if (item.isNil()) break;
         // Nothing can be inside an entry that is not there; FolderItem::child refuses a
         // field that would leave its folder.
         item = item.exists() ? item.child(fields[i]) : FolderItem();
         yieldPoint();
+    }
+    // A song file, song folder or Music folder that is a link leading out of the device (to
+    // a file of the user's) is no song of the device: there is no source, as for a path into
+    // a folder that is not there. A file inside is given by its resolved path, so what is
+    // read is what was checked.
+    if (!item.isNil() && item.exists()) {
+        if (!item.resolvesInside(volume)) return FolderItem();
+        if (const std::optional<QString> resolved = item.canonicalPath())
+            return FolderItem(*resolved);
     }
     return item;
 }
@@ -134,7 +144,8 @@ bool findiTunesMusicFolder() {
     guarded(QStringLiteral("NilObjectException in findiTunesMusicFolder"),
             QStringLiteral("OutOfBoundsException in findiTunesMusicFolder"), [&] {
                 if (findiTunesXML() && iTunesXMLLocation.exists()) {
-                    const std::optional<QString> text = TextStreams::readAll(iTunesXMLLocation);
+                    const std::optional<QString> text = TextStreams::readAll(
+                        iTunesXMLLocation, FileRead::kMaxLibraryBytes);
                     if (!text) throw NilObjectException("NilObjectException: library file");
                     const QString key = QStringLiteral("<key>Music Folder</key>");
                     const QString open = QStringLiteral("<string>");

@@ -3,13 +3,17 @@
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "framework/Exceptions.h"
+#include "framework/FileRead.h"
+#include "framework/NativePath.h"
 #include "framework/Thread.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QProgressBar>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace twFileModule {
 
@@ -24,19 +28,33 @@ Testing::StreamOpener& targetOpener() {
     return f;
 }
 
+// Both ends are opened by descriptor, their paths encoded the one way every other call
+// encodes them (NativePath): the file tested and the file opened are the same.
+std::unique_ptr<QIODevice> adopt(int fd, QIODevice::OpenMode mode) {
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
 std::unique_ptr<QIODevice> openSource(const FolderItem& f) {
     if (sourceOpener()) return sourceOpener()(f);
-    auto file = std::make_unique<QFile>(f.path());
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
-    return file;
+    // A FIFO or a device in a song's place is not a song: it would never end.
+    return adopt(FileRead::openRegular(f.path()), QIODevice::ReadOnly);
 }
 
 std::unique_ptr<QIODevice> openTarget(const FolderItem& f) {
     if (targetOpener()) return targetOpener()(f);
-    auto file = std::make_unique<QFile>(f.path());
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return nullptr;
-    return file;
+    const int fd = ::open(NativePath::encode(f.path()).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return adopt(fd, QIODevice::WriteOnly);
+}
+
+std::filesystem::path fsPath(const FolderItem& f) {
+    return std::filesystem::path(NativePath::encode(f.path()).toStdString());
 }
 
 // The sheet may be closed and made anew by another job at any yield, so it is reached
@@ -122,8 +140,7 @@ bool platformCopy(const FolderItem& source, const FolderItem& target, bool showP
     if (target.isNil()) return false;
     const bool existed = target.exists();
     std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(source.path().toStdString()),
-                               std::filesystem::path(target.path().toStdString()),
+    std::filesystem::copy_file(fsPath(source), fsPath(target),
                                std::filesystem::copy_options::none, ec);
     if (!ec) return true;
     // A copy that failed half way (a full disk) must not stay behind as if it were whole.
@@ -136,7 +153,8 @@ bool platformCopy(const FolderItem& source, const FolderItem& target, bool showP
 bool CopyFile(const FolderItem& source, const FolderItem& destination, bool showProgress,
               int threshold) {
     if (source.isNil() || destination.isNil()) return false;
-    if (!source.exists() || source.isDirectory()) return false;
+    // Only a plain file is a song: a FIFO or a device node would never end.
+    if (!source.exists() || !source.isRegularFile()) return false;
 
     const FolderItem target =
         destination.isDirectory() ? destination.child(source.name()) : destination;
@@ -148,8 +166,7 @@ bool CopyFile(const FolderItem& source, const FolderItem& destination, bool show
         // on its own.
         std::error_code ec;
         if (target.exists() &&
-            std::filesystem::equivalent(std::filesystem::path(source.path().toStdString()),
-                                        std::filesystem::path(target.path().toStdString()), ec))
+            std::filesystem::equivalent(fsPath(source), fsPath(target), ec))
             return false;
         return chunkedCopy(source, target, showProgress);
     }

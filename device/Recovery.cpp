@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
+#include "framework/NativePath.h"
 #include "framework/Text.h"
 #include "framework/WindowAccessor.h"
 #include "platform/Volumes.h"
@@ -58,7 +59,9 @@ std::vector<FolderItem> songFolders(const FolderItem& music) {
         const QString digits = folderDigits(name);
         if (digits.isEmpty()) continue;
         const FolderItem folder = music.child(name);
-        if (!folder.isNil() && folder.isDirectory()) found.push_back({digits, folder});
+        // A folder linked to a place outside the Music folder is not the device's.
+        if (!folder.isNil() && folder.isDirectory() && folder.resolvesInside(music))
+            found.push_back({digits, folder});
     }
     std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
         const int c = compareNumbers(a.digits, b.digits);
@@ -73,6 +76,17 @@ std::vector<FolderItem> songFolders(const FolderItem& music) {
 
 QString locationCell(const QString& folderName, const QString& fileName) {
     return QStringLiteral(":iPod_Control:Music:") + folderName + QLatin1Char(':') + fileName;
+}
+
+QStringList songFiles(const FolderItem& folder, const QString& deviceRoot) {
+    QStringList files;
+    for (const QString& name : folder.entryNames()) {
+        const FolderItem item = folder.child(name);
+        if (item.isNil() || !item.isRegularFile()) continue;
+        const std::optional<QString> real = item.canonicalPath();
+        if (real && real->startsWith(deviceRoot + QLatin1Char('/'))) files << name;
+    }
+    return files;
 }
 
 QString listingStatus(int k, int total) {
@@ -147,22 +161,28 @@ void RecoverThread::listing(int& k) {
     if (root.isNil()) throw NilObjectException();
     const FolderItem music =
         root.child(QStringLiteral("iPod_Control")).child(QStringLiteral("Music"));
-    if (!music.exists()) return;
+    // Only the device's own files are listed: a Music folder linked elsewhere lists nothing.
+    const std::optional<QString> deviceRoot = root.canonicalPath();
+    if (!music.exists() || !deviceRoot || !music.resolvesInside(root)) return;
     const std::vector<FolderItem> folders = Recovery::songFolders(music);
 
-    // Counting first, so that the bar has its end before the first row is listed.
+    // Counting first, so that the bar has its end before the first row is listed; each
+    // folder is read once.
+    std::vector<QStringList> files;
+    files.reserve(folders.size());
     for (const FolderItem& folder : folders) {
-        if (folder.exists()) totalSongs += folder.count();
+        files.push_back(folder.exists() ? Recovery::songFiles(folder, *deviceRoot) : QStringList());
+        totalSongs += int(files.back().size());
         yieldPoint();
     }
     ProgressWindow::instance().ProgressBar1->setMaximum(totalSongs);
 
-    for (const FolderItem& folder : folders) {
+    for (size_t f = 0; f < folders.size(); ++f) {
+        const FolderItem& folder = folders[f];
         if (folder.exists()) {
             if (Module1::CancelList) return;
             const QString folderName = folder.name();
-            const QStringList names = folder.entryNames();
-            for (const QString& name : names) {
+            for (const QString& name : files[f]) {
                 const FolderItem item = folder.child(name);
                 if (!item.isNil() && item.exists()) {
                     if (Module1::CancelList) break;
@@ -174,7 +194,9 @@ void RecoverThread::listing(int& k) {
                     ListBox& list = need(DeviceRoad::mainWindow().ListBox1);
                     list.addRow(QString::number(k));
                     const int row = list.lastIndex();
-                    list.setCell(row, Module1::songCol, name);
+                    // A name that is not UTF-8 is shown with replacement characters; the
+                    // Location keeps it as it is, so the copy finds the file.
+                    list.setCell(row, Module1::songCol, NativePath::displayForm(name));
                     list.setCell(row, Module1::artCol, folderName);
                     list.setCell(row, Module1::albCol, folderName);
                     list.setCell(row, Module1::fldCol, Recovery::locationCell(folderName, name));

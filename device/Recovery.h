@@ -3,6 +3,7 @@
 #include "framework/Thread.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -21,6 +22,11 @@ namespace Recovery {
 // order (names of equal number by name). Whatever numbers the device gave its folders, and
 // whatever else the Music folder holds, no song folder is left out.
 std::vector<FolderItem> songFolders(const FolderItem& music);
+
+// The files of a song folder that are listed, by name, in the folder's order: regular files
+// only, and only those that lie (links followed) inside the device, whose resolved root is
+// deviceRoot. A link to a file of the user's, a FIFO or a device node is left out.
+QStringList songFiles(const FolderItem& folder, const QString& deviceRoot);
 
 // The Location cell of a file in a song folder: ":iPod_Control:Music:<folder>:<file>", the
 // form SongModule::convertiPodPath follows from the volume's root.

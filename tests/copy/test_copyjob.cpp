@@ -261,7 +261,7 @@ TEST_F(CopyJobTest, RenamingStagesEachSongInItsFolderFirst) {
     songs[0].bytes = content(9, 11 * 1048576); // above the copier's 10 MB threshold
     ASSERT_TRUE(writeFile(sourcePath(0), songs[0].bytes));
     runJob(destination);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("NeedToRename_0")});
+    EXPECT_EQ(opened, QStringList{NewCopyThread::stagedName(0)});
     EXPECT_EQ(filesBelow(destination.path()), QStringList{threeSongTargets()[0]});
     EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[0]), songs[0].bytes);
 }
@@ -269,8 +269,9 @@ TEST_F(CopyJobTest, RenamingStagesEachSongInItsFolderFirst) {
 TEST_F(CopyJobTest, AStagedFileLeftByAnEarlierJobIsReplaced) {
     mountIPod(threeSongs());
     select({0});
-    ASSERT_TRUE(writeFile(destination.path() + QStringLiteral("/AC_DC/Live_ 1992/NeedToRename_0"),
-                          "stale"));
+    ASSERT_TRUE(writeFile(
+        destination.path() + QStringLiteral("/AC_DC/Live_ 1992/") + NewCopyThread::stagedName(0),
+        "stale"));
     runJob(destination);
     EXPECT_EQ(filesBelow(destination.path()), QStringList{threeSongTargets()[0]});
     EXPECT_EQ(dialogs.messages(), QStringList());

@@ -176,7 +176,7 @@ TEST_F(CopyJobHelperPath, AFailedSongIsRemovedAskedAboutAndCounted) {
     // Yes: connected again before the next song, which then arrives.
     EXPECT_EQ(helper->connections, 2);
     EXPECT_FALSE(QFile::exists(target(0)));
-    EXPECT_FALSE(QFile::exists(QFileInfo(target(0)).path() + "/NeedToRename_0"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(target(0)).path() + "/" + NewCopyThread::stagedName(0)));
     EXPECT_EQ(readFile(target(1)), songs[1].bytes);
     EXPECT_EQ(readFile(target(2)), songs[2].bytes);
 }

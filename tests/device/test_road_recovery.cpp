@@ -10,6 +10,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace road {
 namespace {
@@ -138,6 +143,68 @@ TEST_F(RecoveryTest, ListsEverySongFileOfADamagedIPod) {
     EXPECT_FALSE(Module1::CancelList);
     EXPECT_FALSE(ProgressWindow::exists());
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+}
+
+// Only the device's own regular files are listed: links leading out of it (absolute or
+// relative, a song folder or the Music folder linked elsewhere), FIFOs and device nodes are
+// left out, and counted nowhere.
+TEST_F(RecoveryTest, ListsOnlyRegularFilesInsideTheDevice) {
+    QTemporaryDir home;
+    ASSERT_TRUE(writeFile(home.path() + "/id_key", "secret"));
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/Folder"));
+    ASSERT_TRUE(writeFile(home.path() + "/Folder/S9.mp3", "secret"));
+    const int v = iPodWithFiles(QStringLiteral("IPOD"), {"F00/S1.mp3", "F01/S2.mp3"});
+    const QString music = volumes.root(v).path() + "/iPod_Control/Music";
+    const auto link = [](const QString& target, const QString& at) {
+        return ::symlink(target.toUtf8().constData(), at.toUtf8().constData()) == 0;
+    };
+    ASSERT_TRUE(link(home.path() + "/id_key", music + "/F00/Absolute.mp3"));
+    ASSERT_TRUE(link("../../../../../../../../../.." + home.path() + "/id_key",
+                     music + "/F00/Relative.mp3"));
+    ASSERT_TRUE(link("../F01/S2.mp3", music + "/F00/Inside.mp3"));
+    ASSERT_TRUE(link("/dev/zero", music + "/F00/Zero.mp3"));
+    ASSERT_EQ(::mkfifo((music + "/F00/Fifo.mp3").toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(link(home.path() + "/Folder", music + "/F02"));
+
+    auto thread = Thread::start<RecoverThread>();
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
+    EXPECT_EQ(songColumn(), (QStringList{"Inside.mp3", "S1.mp3", "S2.mp3"}));
+    EXPECT_EQ(thread->totalSongs, 3);
+
+    // The whole Music folder linked elsewhere: nothing is listed.
+    w->ListBox1->deleteAllRows();
+    const QString moved = home.path() + "/Music";
+    ASSERT_TRUE(QDir().rename(music, moved));
+    ASSERT_TRUE(link(moved, music));
+    list();
+    EXPECT_EQ(songColumn(), QStringList());
+}
+
+// A file whose name is not UTF-8 is listed, its name shown with a replacement character,
+// and its Location leads the copy to the file by its real name.
+TEST_F(RecoveryTest, ANameThatIsNotUtf8IsListedAndReachable) {
+    const int v = iPodWithFiles(QStringLiteral("IPOD"), {"F00/Plain.mp3"});
+    const QByteArray raw =
+        (volumes.root(v).path() + "/iPod_Control/Music/F00/").toUtf8() + "Caf\xe9.mp3";
+    {
+        // Written by its bytes: no text names it.
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "latin-1 song", 12), 12);
+        ::close(fd);
+    }
+    list();
+
+    ASSERT_EQ(w->ListBox1->listCount(), 2);
+    EXPECT_EQ(w->ListBox1->cell(0, Module1::songCol), QStringLiteral("Caf\uFFFD.mp3"));
+    EXPECT_EQ(w->ListBox1->cell(1, Module1::songCol), QStringLiteral("Plain.mp3"));
+    const FolderItem f = SongModule::convertiPodPath(v, w->ListBox1->cell(0, Module1::fldCol));
+    ASSERT_FALSE(f.isNil());
+    EXPECT_TRUE(f.isRegularFile());
+    EXPECT_EQ(f.length(), 12);
+    QTemporaryDir out;
+    EXPECT_TRUE(f.copyFileTo(FolderItem(out.path()).child("copy.mp3")));
+    EXPECT_EQ(FolderItem(out.path()).child("copy.mp3").length(), 12);
 }
 
 TEST_F(RecoveryTest, StatusLineCountsFilesAgainstTheTotal) {
