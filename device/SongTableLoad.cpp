@@ -12,7 +12,6 @@
 #include "device/Playlists.h"
 #include "device/WorkingCopies.h"
 #include "framework/Clock.h"
-#include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
@@ -180,8 +179,7 @@ void buildNewList(MainWindow& w) {
     if (Module1::lookingForiPods) return;
     const FolderItem file = databaseFile();
     if (file.isNil()) return;
-    // A FIFO or a device node in the database's place holds no database.
-    if (!file.exists() || !FileRead::isRegularFile(file.path())) {
+    if (!file.exists()) {
         noDatabaseFound(w);
         return;
     }
