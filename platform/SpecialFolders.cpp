@@ -51,15 +51,22 @@ bool isPrivateFolder(const QString& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
 }
 
-QString temporaryBase() {
-    if (!temporaryBaseSetting.isEmpty()) return temporaryBaseSetting;
+// Where the private temporary folder may be made, in order: the runtime folder (or, without
+// one, the system's temporary folder), then the user's cache folder, which the user can
+// always write, for a runtime folder that cannot be written (a read-only or foreign
+// XDG_RUNTIME_DIR would otherwise leave the program without working copies at all).
+QStringList temporaryBases() {
+    if (!temporaryBaseSetting.isEmpty()) return {temporaryBaseSetting};
+    QStringList bases;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime;
-    return QDir::tempPath();
+    bases << (!runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath());
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
+    bases << cache;
+    return bases;
 }
 
-QString makePrivateTemporary() {
-    const QString base = temporaryBase();
+QString makePrivateTemporary(const QString& base) {
     const QString name = QStringLiteral("korvessa-%1").arg(::getuid());
     const QString fixed = base + '/' + name;
     const QByteArray fixedBytes = QFile::encodeName(fixed);
@@ -72,6 +79,17 @@ QString makePrivateTemporary() {
     if (::mkdtemp(templ.data()) != nullptr) {
         const QString made = QFile::decodeName(templ);
         if (isPrivateFolder(made)) return made;
+    }
+    return {};
+}
+
+QString makePrivateTemporary() {
+    const QStringList bases = temporaryBases();
+    for (qsizetype i = 0; i < bases.size(); ++i) {
+        // The cache folder may not exist yet; the first base is never made.
+        if (i > 0) QDir().mkpath(bases[i]);
+        const QString made = makePrivateTemporary(bases[i]);
+        if (!made.isEmpty()) return made;
     }
     return {};
 }

@@ -115,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A runtime folder that cannot be written (here /proc, which not even root can write): the
+// private folder is made under the user's cache folder instead, as private as ever.
+TEST(SpecialFoldersTest, AnUnwritableRuntimeFolderFallsBackToTheCacheFolder) {
+    Testing::resetSpecialFolders();
+    QTemporaryDir cache;
+    ScopedEnvironment temp("KORVESSA_TEMP_DIR", QByteArray());
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/proc");
+    ScopedEnvironment cacheHome("XDG_CACHE_HOME", QFile::encodeName(cache.path() + "/not-yet"));
+    const FolderItem t = temporaryFolder();
+    ASSERT_FALSE(t.isNil());
+    EXPECT_EQ(t.path(), cache.path() + QStringLiteral("/not-yet/korvessa-%1").arg(::getuid()));
+    const Owner o = ownerOf(t.path());
+    EXPECT_TRUE(o.isDir);
+    EXPECT_EQ(o.mode, 0700u);
+    Testing::resetSpecialFolders();
+}
+
 TEST(SpecialFoldersTest, DefaultsComeFromTheUsersFolders) {
     Testing::resetSpecialFolders();
     ScopedEnvironment prefsEnv("KORVESSA_PREFS_DIR", QByteArray());
