@@ -5,6 +5,9 @@
 #include "app/test_toolbar_fixture.h"
 #include "browser/PlaylistWindow.h"
 #include "device/Recovery.h"
+#include "itunes/AddtoiTunesWindow.h"
+#include "itunes/AppleScriptErrorWindow.h"
+#include "itunes/CloneWindow.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -47,6 +50,9 @@ TEST_F(TextFitTest, EveryMultiLineStaticTextFitsItsBox) {
         {"progress sheet", []() -> QWidget& { return ProgressWindow::instance(); }},
         {"Recover Songs sheet", []() -> QWidget& { return RecoverWindow::instance(); }},
         {"playlist drawer", []() -> QWidget& { return PlaylistWindow::instance(); }},
+        {"iTunes error sheet", []() -> QWidget& { return AppleScriptErrorWindow::instance(); }},
+        {"Add to iTunes sheet", []() -> QWidget& { return AddtoiTunesWindow::instance(); }},
+        {"Clone sheet", []() -> QWidget& { return CloneWindow::instance(); }},
     };
     int measured = 0;
     for (const auto& [name, make] : windows) {

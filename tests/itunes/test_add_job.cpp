@@ -261,4 +261,15 @@ TEST_F(AddJobTest, WithoutOsascriptTheSampleIPodEndsWithTheOneMessageAndNothingS
     EXPECT_FALSE(ProgressWindow::exists() && ProgressWindow::instance().isVisible());
 }
 
+TEST_F(AddJobTest, TextsReachITunesAsTheSongListShowsThemNotCleanedForFileNames) {
+    auto list = threeTracks();
+    list[0].artist = "AC/DC: Live";
+    list[0].title = "Intro. \"Part\" 1.";
+    mountIPod(list);
+    runAdd({0});
+    const FakeScriptHost::Track* t = host.track(host.playlist(additions())->trackIds[0]);
+    EXPECT_EQ(t->artist, "AC/DC: Live");
+    EXPECT_EQ(t->name, "Intro. \"Part\" 1.");
+}
+
 } // namespace
