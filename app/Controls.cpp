@@ -1,5 +1,6 @@
 #include "app/Controls.h"
 
+#include <QFont>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -62,4 +63,11 @@ void ProgressWheel::showEvent(QShowEvent* e) {
 void ProgressWheel::hideEvent(QHideEvent* e) {
     turn_.stop();
     QWidget::hideEvent(e);
+}
+
+QFont pixelFont(int pixels, bool bold) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
 }

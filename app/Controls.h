@@ -3,7 +3,13 @@
 #include <QWidget>
 #include <functional>
 
+class QFont;
 class QPainter;
+
+// The layouts are in pixels with the text sizes of a screen where a point is a pixel: Arial
+// (or its metric stand-in) at `pixels` pixels. Taken as points at 96 dpi, texts would grow
+// by a third and no longer fit their boxes.
+QFont pixelFont(int pixels, bool bold = false);
 
 // A control that the window draws itself and that reports the mouse.
 class Canvas : public QWidget {

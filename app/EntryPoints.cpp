@@ -7,6 +7,7 @@
 #include "device/Recovery.h"
 #include "itunes/ParseiTunesXMLThread.h"
 #include "settings/SettingsWindow.h"
+#include "settings/iPodiTunesSettingsWindow.h"
 
 namespace EntryPoints {
 
@@ -18,8 +19,7 @@ Table defaults() {
     // The about box is not built yet: nothing is shown.
     t.showAboutBox = [] {};
     t.showSettingsWindow = [](bool modal) { SettingsWindow::Open(modal); };
-    // The Advanced iPod Settings window is not built yet: nothing is shown.
-    t.showAdvancediPodSettings = [] {};
+    t.showAdvancediPodSettings = [] { iPodiTunesSettingsWindow::Open(); };
     t.showRecoverWindow = [] { RecoverWindow::instance().ShowWithin(&MainWindow::instance()); };
     t.startLibraryComparison = [] { Thread::start<ParseiTunesXMLThread>(); };
     t.findiTunesXML = [] { return SongModule::findiTunesXML(); };

@@ -10,9 +10,6 @@
 #include "framework/Timer.h"
 #include "platform/SpecialFolders.h"
 
-// Device preference check before a read: not built yet.
-void MainWindow::ForceManualMode() {}
-
 // ---- Stand-ins for the jobs and the drawer the toolbar starts (app/JobLaunch.h)
 
 namespace {

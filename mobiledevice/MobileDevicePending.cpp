@@ -14,4 +14,7 @@ void getFile(const QString&, const FolderItem& destination, bool) {
         destination.remove();
 }
 
+// No file transfer yet: nothing reaches the device.
+void putfile(const FolderItem&, const QString&) {}
+
 } // namespace MobileDevice

@@ -16,4 +16,8 @@ extern bool displayiPhoneBuffer; // append device messages to the device log win
 // part written; a file that cannot be opened leaves nothing written and reports nothing.
 void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress);
 
+// Copies the whole local file `source` to the device file `devicePath` over the open session,
+// replacing the device's file. Reports nothing.
+void putfile(const FolderItem& source, const QString& devicePath);
+
 } // namespace MobileDevice

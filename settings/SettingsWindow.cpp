@@ -1,5 +1,6 @@
 #include "settings/SettingsWindow.h"
 
+#include "app/Controls.h"
 #include "app/EntryPoints.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
@@ -18,23 +19,15 @@
 
 #include <QComboBox>
 #include <QEventLoop>
-#include <QPointer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace {
-
-// The layout is in pixels with the text sizes of a screen where a point is a pixel: set as
-// pixel sizes, or at 96 dpi the captions grow by a third and no longer fit their boxes.
-QFont systemFont(int pixels) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    return f;
-}
 
 MainWindow& mainWindow() {
     MainWindow* w = MainWindow::existing();
@@ -148,7 +141,7 @@ void SettingsWindow::Layout() {
     setMaximumSize(32000, 32000);
     resize(515, 622);
     laidOutSize_ = QSize(515, 622);
-    setFont(systemFont(12));
+    setFont(pixelFont(12));
 }
 
 void SettingsWindow::CreateControls() {
@@ -215,7 +208,7 @@ void SettingsWindow::_CreateControls0() {
         auto* box = new ::ID3Checkbox(i, caption, GroupBox1);
         place(box, "ID3Checkbox", c.left, c.top, c.width, 20);
         box->setProperty("index", i);
-        box->setFont(systemFont(10));
+        box->setFont(pixelFont(10));
         ID3Checkbox[static_cast<size_t>(i)] = box;
     }
 
@@ -261,7 +254,7 @@ void SettingsWindow::_CreateControls0() {
                       QStringLiteral("This specifies what folders will be created when using the "
                                      "Copy or Backup function."));
     // The system's default size for pop-up menus.
-    DestPopup->setFont(systemFont(13));
+    DestPopup->setFont(pixelFont(13));
     StaticText2 =
         label(GroupBox2, "StaticText2", QStringLiteral("Folder Structure:"), 308, 38, 129);
 

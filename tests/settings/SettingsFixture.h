@@ -14,7 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QPushButton>
+#include <cstdio>
 
 class SettingsFixture : public AppFixture {
 protected:
@@ -52,6 +55,17 @@ protected:
     // A check box set to `on` as the user would: by clicking it when it differs.
     static void setBox(QCheckBox* box, bool on) {
         if (box->isChecked() != on) click(box);
+    }
+
+    // Saves a picture of w in <build>/screenshots; its path, or "" when it could not be saved.
+    static QString savePicture(QWidget& w, const QString& name) {
+        const QPixmap shot = w.grab();
+        const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
+        if (!QDir().mkpath(dir)) return {};
+        const QString file = QDir(dir).absoluteFilePath(name);
+        if (!shot.save(file, "PNG")) return {};
+        std::printf("picture: %s\n", qPrintable(QDir::cleanPath(file)));
+        return file;
     }
 
     std::array<ListBox*, 4> songLists() const {

@@ -1,6 +1,6 @@
 // A picture of the settings window as it opens, saved in the build tree so that its look can
 // be checked by eye: <build>/screenshots/settings-window.png. Every caption must fit its box.
-#include "SettingsFixture.h"
+#include "DevicePrefsFixture.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -16,16 +16,6 @@ namespace {
 
 using SettingsScreenshotTest = SettingsFixture;
 
-QString saveShot(QWidget& w, const QString& name) {
-    const QPixmap shot = w.grab();
-    const QString dir = QCoreApplication::applicationDirPath() + "/../screenshots";
-    if (!QDir().mkpath(dir)) return {};
-    const QString file = QDir(dir).absoluteFilePath(name);
-    if (!shot.save(file, "PNG")) return {};
-    std::printf("picture: %s\n", qPrintable(QDir::cleanPath(file)));
-    return file;
-}
-
 // The room a check box's caption has: the box less its indicator and spacing.
 int captionRoom(const QCheckBox* box) {
     QStyleOptionButton opt;
@@ -36,7 +26,7 @@ int captionRoom(const QCheckBox* box) {
 
 TEST_F(SettingsScreenshotTest, SettingsWindowAsItOpens) {
     SettingsWindow& w = open();
-    const QString file = saveShot(w, "settings-window.png");
+    const QString file = savePicture(w, "settings-window.png");
     ASSERT_FALSE(file.isEmpty());
     const QImage image(file);
     ASSERT_FALSE(image.isNull());
@@ -70,6 +60,38 @@ TEST_F(SettingsScreenshotTest, SettingsWindowAsItOpens) {
         SCOPED_TRACE(g->title().toStdString());
         EXPECT_LE(QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16, g->width());
     }
+}
+
+using DevicePrefsScreenshotTest = DevicePrefsFixture;
+
+// The Advanced iPod Settings sheet on an automatic iPod, and the shuffle notice:
+// <build>/screenshots/advanced-ipod-settings.png and shuffle-attached.png.
+TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsSheetAndShuffleNotice) {
+    attachiPod();
+    writeBytes(prefsPath(), prefsBytes(1, 0));
+    EntryPoints::table().showAdvancediPodSettings = EntryPoints::defaults().showAdvancediPodSettings;
+    EntryPoints::table().showAdvancediPodSettings();
+    ASSERT_TRUE(iPodiTunesSettingsWindow::exists());
+    iPodiTunesSettingsWindow& sheet = iPodiTunesSettingsWindow::instance();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(savePicture(sheet, "advanced-ipod-settings.png").isEmpty());
+    for (QCheckBox* box : {sheet.ManuallyManageCheckbox, sheet.EnableDiskUseCheckbox}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), captionRoom(box));
+    }
+    sheet.close();
+
+    ShuffleAttachedWindow::Open();
+    ShuffleAttachedWindow& notice = ShuffleAttachedWindow::instance();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(savePicture(notice, "shuffle-attached.png").isEmpty());
+    const QFontMetrics fm(notice.StaticText1->font());
+    EXPECT_LE(fm.boundingRect(QRect(0, 0, notice.StaticText1->width(), 1000), Qt::TextWordWrap,
+                              notice.StaticText1->text())
+                  .height(),
+              notice.StaticText1->height());
+    EXPECT_LE(QFontMetrics(notice.StaticText2->font()).horizontalAdvance(notice.StaticText2->text()),
+              notice.StaticText2->width());
 }
 
 } // namespace
