@@ -8,6 +8,7 @@
 #include "itunes/AddtoiTunesWindow.h"
 #include "itunes/AppleScriptErrorWindow.h"
 #include "itunes/CloneWindow.h"
+#include "settings/SettingsWindow.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -53,6 +54,7 @@ TEST_F(TextFitTest, EveryMultiLineStaticTextFitsItsBox) {
         {"iTunes error sheet", []() -> QWidget& { return AppleScriptErrorWindow::instance(); }},
         {"Add to iTunes sheet", []() -> QWidget& { return AddtoiTunesWindow::instance(); }},
         {"Clone sheet", []() -> QWidget& { return CloneWindow::instance(); }},
+        {"settings window", []() -> QWidget& { return SettingsWindow::instance(); }},
     };
     int measured = 0;
     for (const auto& [name, make] : windows) {
@@ -65,6 +67,7 @@ TEST_F(TextFitTest, EveryMultiLineStaticTextFitsItsBox) {
         }
         w.close();
     }
+    if (SettingsWindow::exists()) delete &SettingsWindow::instance();
     EXPECT_GE(measured, 2);
 }
 
