@@ -47,5 +47,13 @@ void MainWindow::CancelSearchCanvas_MouseUp(int x, int y) {
     // The "Songs not in iTunes" view leaves the field disabled.
     SearchField->setEnabled(true);
     CancelSearchCanvas->repaint();
-    if (Module1::playlistWindowIsOpen) JobLaunch::table().setPlaylistListIndex(0);
+    if (!Module1::playlistWindowIsOpen) return;
+    // Results of a search within a playlist lead back to that playlist: the emptied field has
+    // asked for it again above.
+    JobLaunch::Table& drawer = JobLaunch::table();
+    if (drawer.playlistListIndex() > 0) return;
+    // Otherwise back to the browser, with the drawer on its first row. Choosing that row
+    // empties the field once more, which changes nothing and so asks for no view: ask here.
+    drawer.setPlaylistListIndex(0);
+    Module1::albumChanged = true;
 }

@@ -146,6 +146,50 @@ TEST_F(SearchTest, BrowseRowOrNoRowInTheDrawerIsNotAPlaylistSearch) {
     }
 }
 
+// The clear box beside the field leads back to the view the results covered.
+TEST_F(SearchTest, TheClearBoxLeadsBackToThePlaylistOrTheBrowser) {
+    const struct {
+        const char* name;
+        QList<int> rows; // chosen in the drawer before the search
+        QString shown;   // after the clear box, once the engine has run
+        int drawerRow;
+    } cases[] = {
+        {"playlist", {1}, "ListBox1d", 1},
+        {"browse row", {0}, "ListBox1", 0},
+        {"no row", {}, "ListBox1", 0},
+    };
+    load(smallLibrary());
+    pass();
+    PlaylistWindow& drawer = openDrawer({{"Mix", {"13", "14", "11"}}});
+    choosePlaylists({1});
+    pass();
+    const QStringList mix = titles(*w->ListBox1d);
+    ASSERT_EQ(mix.size(), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choosePlaylists(c.rows);
+        if (c.rows == QList<int>{0}) drawer.PlaylistBox->setListIndex(0);
+        for (int i = 0; i < 3; ++i)
+            pass();
+        search("an");
+        ASSERT_EQ(shownLists(), "ListBox1c");
+
+        w->CancelSearchCanvas_MouseUp(4, 4);
+        for (int i = 0; i < 3; ++i)
+            pass();
+
+        EXPECT_EQ(shownLists(), c.shown);
+        EXPECT_EQ(drawer.PlaylistBox->listIndex(), c.drawerRow);
+        EXPECT_TRUE(w->SearchField->text().isEmpty());
+        if (c.shown == "ListBox1d") {
+            EXPECT_EQ(titles(*w->ListBox1d), mix);
+            EXPECT_TRUE(drawer.CloneButton->isEnabled());
+        } else {
+            EXPECT_TRUE(w->ListBox2->visible());
+        }
+    }
+}
+
 TEST_F(SearchTest, ANewKeyStopsTheRunningSearchAndStartsTheNextLater) {
     std::vector<Song> songs;
     for (int i = 0; i < 400; ++i)
