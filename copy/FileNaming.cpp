@@ -63,7 +63,9 @@ QString CopyList::RenameFiles(const QString& location, int row) {
         // A value no pattern has (only a prefs file can hold one) keeps the device's name.
         return deviceFileName(location);
     }
-    name = NameCleanup::safeName(name + extensionOf(location));
+    // An empty title would give a name of the extension alone (".m4a"), a hidden file.
+    if (name.isEmpty()) return deviceFileName(location);
+    name = NameCleanup::tagName(name + extensionOf(location));
     // A name that cannot be a file of its own here would make the song's folder the target.
     return name.isEmpty() ? deviceFileName(location) : name;
 }

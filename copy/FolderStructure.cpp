@@ -30,7 +30,7 @@ FolderItem CopyList::CreateEnclosingFolderStructure(const FolderItem& destinatio
     for (int column : FolderStructure::levelColumns(Module1::CopyDestFolderType)) {
         // A name that cannot be a folder of its own here (empty, only periods) adds no
         // level; a "/" in it would make a level of its own, so it becomes "_".
-        const QString name = NameCleanup::safeName(aCopyList(row, column));
+        const QString name = NameCleanup::tagName(aCopyList(row, column));
         if (name.isEmpty()) continue;
         FolderItem level = current.child(name);
         if (level.isNil()) return FolderItem();

@@ -20,6 +20,12 @@ QString safeName(const QString& name) {
     return onlyPeriods ? QString() : s;
 }
 
+QString tagName(const QString& name) {
+    QString s = safeName(name);
+    if (s.startsWith(QLatin1Char('.'))) s[0] = QLatin1Char('_');
+    return s;
+}
+
 } // namespace NameCleanup
 
 QString CopyList::RemovePeriod(const QString& text) {

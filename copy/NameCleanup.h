@@ -28,4 +28,9 @@ inline const QString kStagingPrefix = QStringLiteral(".NeedToRename_");
 // whether "Remove Special Characters" is on or off.
 QString safeName(const QString& name);
 
+// A folder or file name built from a song's tags: safeName of it, with a leading "." turned
+// into "_", so that a title or artist such as ".Leading" (or " .Leading", whose period the
+// trim of CheckCharacters bares) never makes a file that the file manager hides.
+QString tagName(const QString& name);
+
 } // namespace NameCleanup

@@ -83,6 +83,28 @@ TEST_F(RenameFiles, NamesFromTheDeviceStayInsideTheirFolder) {
     EXPECT_EQ(FileNaming::deviceFileName(":F00:a/b.mp3"), "a_b.mp3");
 }
 
+TEST_F(RenameFiles, NamesFromTheTagsAreNeverHiddenFiles) {
+    const QString location = ":iPod_Control:Music:F12:ABCD.m4a";
+    const struct {
+        int pattern;
+        const char* song;
+        const char* artist;
+        const char* expected;
+    } cases[] = {
+        // Nothing before the extension: the device's own name, as for an empty name.
+        {1, "", "Band", "ABCD.m4a"},
+        // A leading period, bared by the trim of the name clean-up (" .Leading").
+        {1, ".Leading", "Band", "_Leading.m4a"},
+        {3, "Song", ".Band", "_Band - Song.m4a"},
+        {5, ".x", "Band", "_x - Band - 153.m4a"},
+        // Periods inside stay.
+        {1, "a.b", "Band", "a.b.m4a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(name(c.pattern, location, c.song, c.artist), c.expected)
+            << c.pattern << " " << c.song << " " << c.artist;
+}
+
 TEST_F(RenameFiles, BadRowFailsForTheCopyJob) {
     CopyList list;
     Module1::RenameSongsWhenCopied = 1;

@@ -94,9 +94,16 @@ TEST_F(FolderStructureTest, LevelNamesNeverLeaveTheDestination) {
     EXPECT_EQ(folderFor(2, "..", "Record"), "Record");
     EXPECT_EQ(folderFor(2, "", "Record"), "Record");
     EXPECT_EQ(folderFor(2, ".", "..."), "");
-    EXPECT_EQ(folderFor(3, "Band", "Record", "../../etc"), ".._.._etc/Record");
-    EXPECT_EQ(tree(), QStringList({".._.._etc", ".._.._etc/Record", "AC_DC", "AC_DC/Back_In Black",
-                                   "Record"}));
+    EXPECT_EQ(folderFor(3, "Band", "Record", "../../etc"), "_._.._etc/Record");
+    EXPECT_EQ(tree(), QStringList({"AC_DC", "AC_DC/Back_In Black", "Record", "_._.._etc",
+                                   "_._.._etc/Record"}));
+}
+
+TEST_F(FolderStructureTest, LevelNamesAreNeverHiddenFolders) {
+    // The trim of the name clean-up bares the period of " .Leading".
+    EXPECT_EQ(folderFor(2, ".Leading", ".Record"), "_Leading/_Record");
+    EXPECT_EQ(folderFor(4, "Band", "a.b."), "a.b.");
+    EXPECT_EQ(tree(), QStringList({"_Leading", "_Leading/_Record", "a.b."}));
 }
 
 TEST_F(FolderStructureTest, LevelThatCannotBeMadeGivesAFolderThatIsNotThere) {
