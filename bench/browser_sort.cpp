@@ -16,15 +16,6 @@ namespace {
 
 constexpr double kJan2004 = 3155760000.0; // seconds since 1904
 
-void setColumns() {
-    using namespace Module1;
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
-    SongModule::playCountCol = 18;
-}
-
 // A song table of n songs shaped like a real one, and its rows as the list engine adds them.
 std::vector<QStringList> loadSongTable(int n) {
     using Module1::aSongs;
@@ -68,7 +59,7 @@ std::vector<QStringList> loadSongTable(int n) {
 }
 
 void BM_SortBy(benchmark::State& state, int* column) {
-    setColumns();
+    Module1::setColumnIndexes();
     const int n = static_cast<int>(state.range(0));
     const std::vector<QStringList> rows = loadSongTable(n);
     auto w = std::make_unique<MainWindow>();

@@ -25,21 +25,12 @@ namespace {
 
 QString lastLoadTime;
 
-void setSongColumns() {
-    using namespace Module1;
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
-    SongModule::playCountCol = 18;
-}
-
 void BM_LoadSongTable(benchmark::State& state) {
     const int songs = int(state.range(0));
     FakeSpecialFolders folders;
     FakeVolumes volumes;
     ScopedFakeDialogs dialogs;
-    setSongColumns();
+    Module1::setColumnIndexes();
 
     const ITunesDBBuilder::LargeDatabase large = ITunesDBBuilder::buildLargeDatabase(songs);
     const FolderItem root = volumes.addIPod(QStringLiteral("LARGE"));

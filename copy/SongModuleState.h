@@ -6,37 +6,81 @@
 #include <QString>
 
 // The per-song arrays that go with the song table, the iTunes locations, the song module's
-// column indexes and its dialog switches. Plain globals, like the rest of the shared state.
+// column indexes and its dialog switches. Plain globals, like the rest of the shared state,
+// grouped by concern as Module1's are (app/Module1.h); Module1::resetToStartValues() puts
+// them back to their start values too.
 namespace SongModule {
 
-// One element per song-table row.
-extern Array<int> aSongsNum;  // the row number
-extern Array<int> aSongsSize; // bytes
-extern Array<int> aSongsTime; // milliseconds
-extern Array<QString> aSongsName;
-extern Array<bool> isAlreadyIniTunes;
-extern Array2D<Date> aSongDateAML; // [row, 0 added / 1 modified / 2 last played]
+// ---- One element per song-table row, filled by the database reader together with
+// Module1::aSongs (device/DatabaseReader.cpp) and emptied with it.
+struct SongRows {
+    Array<int> aSongsNum;  // the row number
+    Array<int> aSongsSize; // bytes
+    Array<int> aSongsTime; // milliseconds
+    Array<QString> aSongsName;
+    Array<bool> isAlreadyIniTunes;
+    Array2D<Date> aSongDateAML; // [row, 0 added / 1 modified / 2 last played]
+};
+extern SongRows songRows;
+inline Array<int>& aSongsNum = songRows.aSongsNum;
+inline Array<int>& aSongsSize = songRows.aSongsSize;
+inline Array<int>& aSongsTime = songRows.aSongsTime;
+inline Array<QString>& aSongsName = songRows.aSongsName;
+inline Array<bool>& isAlreadyIniTunes = songRows.isAlreadyIniTunes;
+inline Array2D<Date>& aSongDateAML = songRows.aSongDateAML;
 
-// The iTunes library comparison's view of the library, parallel arrays.
-extern Array<QString> aSongNamesiTunes;
-extern Array<QString> aSongArtistiTunes;
-extern Array<QString> aSongAlbumiTunes;
-extern Array<QString> aSongKindiTunes;
-extern Array<int> aSongTimesiTunes;
-extern Array<int> aSongTrackNumiTunes;
-extern Array<int> aSongBitRateiTunes;
+// ---- The iTunes library comparison's view of the library, parallel arrays, and where the
+// library lives: set by the prefs readers and by findiTunesXML() / findiTunesMusicFolder()
+// (copy/SongModule.cpp) when they ask the user.
+struct Library {
+    Array<QString> aSongNamesiTunes;
+    Array<QString> aSongArtistiTunes;
+    Array<QString> aSongAlbumiTunes;
+    Array<QString> aSongKindiTunes;
+    Array<int> aSongTimesiTunes;
+    Array<int> aSongTrackNumiTunes;
+    Array<int> aSongBitRateiTunes;
+    FolderItem iTunesXMLLocation;
+    FolderItem iTunesMusicFolder;
+};
+extern Library library;
+inline Array<QString>& aSongNamesiTunes = library.aSongNamesiTunes;
+inline Array<QString>& aSongArtistiTunes = library.aSongArtistiTunes;
+inline Array<QString>& aSongAlbumiTunes = library.aSongAlbumiTunes;
+inline Array<QString>& aSongKindiTunes = library.aSongKindiTunes;
+inline Array<int>& aSongTimesiTunes = library.aSongTimesiTunes;
+inline Array<int>& aSongTrackNumiTunes = library.aSongTrackNumiTunes;
+inline Array<int>& aSongBitRateiTunes = library.aSongBitRateiTunes;
+inline FolderItem& iTunesXMLLocation = library.iTunesXMLLocation;
+inline FolderItem& iTunesMusicFolder = library.iTunesMusicFolder;
 
-extern FolderItem iTunesXMLLocation;
-extern FolderItem iTunesMusicFolder;
+// ---- Column indexes of Date Added, Date Modified, Last Played and Play Count: 0 until
+// Module1::setColumnIndexes(), the one routine that sets them.
+struct DateColumns {
+    int addedCol = 0;
+    int modCol = 0;
+    int lastPlayedCol = 0;
+    int playCountCol = 0;
+};
+extern DateColumns dateColumns;
+inline int& addedCol = dateColumns.addedCol;
+inline int& modCol = dateColumns.modCol;
+inline int& lastPlayedCol = dateColumns.lastPlayedCol;
+inline int& playCountCol = dateColumns.playCountCol;
 
-// Column indexes of Date Added, Date Modified, Last Played and Play Count, set at start-up.
-extern int addedCol;
-extern int modCol;
-extern int lastPlayedCol;
-extern int playCountCol;
+// ---- "Don't show again" switches, kept in the prefs file (settings/) and raised by the
+// dialogs that offer them.
+struct DialogSwitches {
+    bool DontShowAddDialog = false;
+    bool DontShowCloneDialog = false;
+    bool DontShowiPhoneWarning = false;
+};
+extern DialogSwitches dialogSwitches;
+inline bool& DontShowAddDialog = dialogSwitches.DontShowAddDialog;
+inline bool& DontShowCloneDialog = dialogSwitches.DontShowCloneDialog;
+inline bool& DontShowiPhoneWarning = dialogSwitches.DontShowiPhoneWarning;
 
-extern bool DontShowAddDialog;
-extern bool DontShowCloneDialog;
-extern bool DontShowiPhoneWarning;
+// Every group above back to its start values; called by Module1::resetToStartValues().
+void resetToStartValues();
 
 } // namespace SongModule

@@ -2,9 +2,10 @@
 
 namespace MobileDevice {
 
-bool connected = false;
-bool databaseReady = false;
-int bufferSize = 524288;
-bool displayiPhoneBuffer = true;
+State state;
+
+void resetToStartValues() {
+    state = State{};
+}
 
 } // namespace MobileDevice

@@ -5,10 +5,22 @@ class QString;
 // State of the direct path to an iPhone or iPod touch.
 namespace MobileDevice {
 
-extern bool connected;           // a device has an open connection, pairing check and session
-extern bool databaseReady;       // the working copies of its database files are complete
-extern int bufferSize;           // bytes read per call when a file is copied off the device
-extern bool displayiPhoneBuffer; // append device messages to the device log window
+// Raised by the MobileDevice layer when a device is connected and its database files are
+// copied; lowered when it goes away. displayiPhoneBuffer is a start-up flag file's switch.
+struct State {
+    bool connected = false;          // a device has an open connection, pairing check and session
+    bool databaseReady = false;      // the working copies of its database files are complete
+    int bufferSize = 524288;         // bytes read per call when a file is copied off the device
+    bool displayiPhoneBuffer = true; // append device messages to the device log window
+};
+extern State state;
+inline bool& connected = state.connected;
+inline bool& databaseReady = state.databaseReady;
+inline int& bufferSize = state.bufferSize;
+inline bool& displayiPhoneBuffer = state.displayiPhoneBuffer;
+
+// The state above back to its start values; called by Module1::resetToStartValues().
+void resetToStartValues();
 
 // Copies the device file `devicePath` ("/"-separated) into `destination` over the open
 // session, deleting an existing destination first; with `showProgress` the progress window's

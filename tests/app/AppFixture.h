@@ -13,6 +13,7 @@
 #include "settings/StartupOptions.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcessRunner.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,7 @@ protected:
         Platform::resetFunctionAvailability();
 
         // The globals as a fresh process has them.
-        Module1::useShellInterface = false;
-        Module1::EnableiPhoneSupport = false;
-        Module1::createLogFiles = false;
-        Module1::MobileDeviceFound = false;
-        Module1::needToBuildList = false;
-        Module1::playlistWindowIsOpen = false;
-        Module1::columnIsSizeable.clear();
-        MobileDevice::displayiPhoneBuffer = true;
-        MobileDevice::connected = false;
+        Module1::resetToStartValues();
 
         EntryPoints::reset();
         EntryPoints::Table& t = EntryPoints::table();
@@ -84,6 +77,7 @@ protected:
 
     void TearDown() override {
         delete MainWindow::existing();
+        TestSupport::processDeferredDeletes();
         StartupSequence::setStepObserver(nullptr);
         App::setQuitHandler(nullptr);
         App::resetQuitRequest();
@@ -92,7 +86,7 @@ protected:
         Platform::resetSystemVersion();
         Platform::resetFunctionAvailability();
         Platform::Testing::resetSpecialFolders();
-        Module1::playlistWindowIsOpen = false;
+        Module1::resetToStartValues();
     }
 
     FolderItem programFolder() const { return FolderItem(tmp.path() + "/Program"); }

@@ -80,13 +80,11 @@ TEST_F(PrefixFileName, NilAndRootComeBackUnchanged) {
 class FreeSpace : public ::testing::Test {
 protected:
     void SetUp() override {
+        Module1::resetToStartValues();
         dest_ = volumes_.add("Backup").child("Music");
         ASSERT_TRUE(dest_.createAsFolder());
     }
-    void TearDown() override {
-        Module1::DisableFreeSpaceCheck = false;
-        Module1::SelectedSongsSize = 0;
-    }
+    void TearDown() override { Module1::resetToStartValues(); }
     static constexpr double MB = 1024.0 * 1024.0;
     FakeVolumes volumes_;
     FolderItem dest_;
@@ -122,8 +120,7 @@ TEST_F(FreeSpace, SwitchedOffAnswersYesWithoutLookingAtTheDestination) {
 class InternetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Module1::lastInternetLiveTicks = 0;
-        Module1::lastInternetLiveResult = false;
+        Module1::resetToStartValues();
         Module1::setPingHost("host.example");
         Clock::setVirtual(true);
     }
@@ -131,8 +128,7 @@ protected:
         Clock::setVirtual(false);
         Platform::resetSystemVersion();
         Module1::setPingHost(QString());
-        Module1::lastInternetLiveTicks = 0;
-        Module1::lastInternetLiveResult = false;
+        Module1::resetToStartValues();
     }
     FakeProcessRunner runner_;
 };

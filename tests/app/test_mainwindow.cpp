@@ -1,6 +1,7 @@
 // The main window as it is built, before its start-up sequence runs.
 #include "app/Controls.h"
 #include "app/MainWindow.h"
+#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "framework/ListBox.h"
@@ -19,7 +20,14 @@ namespace {
 
 class MainWindowLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { w = std::make_unique<MainWindow>(); }
+    void SetUp() override {
+        Module1::resetToStartValues();
+        w = std::make_unique<MainWindow>();
+    }
+    void TearDown() override {
+        w.reset();
+        Module1::resetToStartValues();
+    }
     // Geometry in window coordinates, whatever the control's parent.
     QRect windowRect(const QWidget* c) const {
         return QRect(c->mapTo(w->content(), QPoint(0, 0)), c->size());

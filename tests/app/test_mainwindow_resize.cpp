@@ -50,15 +50,15 @@ private:
 class ResizeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Module1::playlistWindowIsOpen = false;
+        Module1::resetToStartValues();
         w = std::make_unique<MainWindow>();
         w->show();
     }
     void TearDown() override {
         if (PlaylistWindow* d = PlaylistWindow::existing()) delete d;
-        Module1::playlistWindowIsOpen = false;
         EntryPoints::reset();
         w.reset();
+        Module1::resetToStartValues();
     }
     void resizeTo(int width, int height) {
         w->setWidth(width);

@@ -11,9 +11,25 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Each test program runs every test in a process of its own (ctest), so the start values are
-// the ones the process began with.
+// The values a fresh process starts with, which resetToStartValues() also gives back after
+// they have been changed (fixtures rely on it when a test program runs in one process).
 TEST(Module1State, StartValues) {
+    Module1::aSongs.redim(2, 19);
+    Module1::aPlaylists.redim(2, 1);
+    Module1::columnIsSizeable.redim(19);
+    Module1::TCPconnected = Module1::databaseLoaded = Module1::lastInternetLiveResult = true;
+    Module1::lastInternetLiveTicks = 5;
+    Module1::setColumnIndexes();
+    Module1::SelectedSongsSize = 1.5;
+    Module1::downloadSite = QStringLiteral("http://host.example/");
+    SongModule::aSongDateAML.redim(2, 2);
+    SongModule::iTunesXMLLocation = FolderItem(QStringLiteral("/tmp"));
+    SongModule::DontShowiPhoneWarning = true;
+    MobileDevice::connected = MobileDevice::databaseReady = true;
+    MobileDevice::bufferSize = 1;
+    MobileDevice::displayiPhoneBuffer = false;
+    Module1::resetToStartValues();
+
     EXPECT_EQ(Module1::aSongs.ubound(1), -1);
     EXPECT_EQ(Module1::aSongs.ubound(2), -1);
     EXPECT_EQ(Module1::aArtist.ubound(), -1);
@@ -49,12 +65,8 @@ TEST(Module1State, StartValues) {
 
 class GlobalArrays : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Module1::aSongs.clear();
-        Module1::aAvailableiPods.clear();
-        SongModule::aSongDateAML.clear();
-        SongModule::aSongsSize.clear();
-    }
+    void SetUp() override { Module1::resetToStartValues(); }
+    void TearDown() override { Module1::resetToStartValues(); }
 };
 
 TEST_F(GlobalArrays, AccessOutsideTheBoundsThrows) {
@@ -77,6 +89,7 @@ TEST_F(GlobalArrays, AccessOutsideTheBoundsThrows) {
 class HelperShells : public ::testing::Test {
 protected:
     void SetUp() override {
+        Module1::resetToStartValues();
         ASSERT_TRUE(dir_.isValid());
         resources_ = FolderItem(dir_.path()).child("Resources");
         ASSERT_TRUE(resources_.createAsFolder());
@@ -85,7 +98,7 @@ protected:
         Module1::ipSHLCon->Mode = 2;
     }
     void TearDown() override {
-        Module1::ipSHLCon.reset();
+        Module1::resetToStartValues();
         iPhoneShell::setResourcesFolder(QString());
     }
 

@@ -2,6 +2,7 @@
 #include "app/ProgressWindow.h"
 
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -15,8 +16,8 @@ class ProgressSheet : public ::testing::Test {
 protected:
     void TearDown() override {
         if (ProgressWindow::exists()) ProgressWindow::instance().close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Module1::CancelList = false;
+        TestSupport::processDeferredDeletes();
+        Module1::resetToStartValues();
     }
     static void expectInitialState(ProgressWindow& w) {
         EXPECT_TRUE(w.isVisible());

@@ -345,11 +345,7 @@ protected:
         JobLaunch::reset();
         Module1::numOfLists = 1; // no playlists read
     }
-    void TearDown() override {
-        Module1::PlayListSide = 2;
-        Module1::albumChanged = false;
-        AppFixture::TearDown();
-    }
+    void TearDown() override { AppFixture::TearDown(); }
 };
 
 TEST_F(ToolbarProgramTest, PlayListsTwiceOpensTheFilledDrawerThenClosesIt) {

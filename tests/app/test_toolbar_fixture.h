@@ -72,25 +72,10 @@ protected:
         AppFixture::TearDown();
     }
 
+    // The start values, and the drawer on the right as the prefs leave it.
     static void resetGlobals() {
-        Module1::selectedSongs = 0;
-        Module1::iPodFound = false;
-        Module1::MobileDeviceFound = false;
-        Module1::needToAddToLibrary = false;
-        Module1::playlistWindowIsOpen = false;
-        Module1::albumChanged = false;
-        Module1::artistChanged = false;
-        Module1::playListChanged = false;
-        Module1::timeToSearch = false;
-        Module1::PlayListSide = 2;
-        Module1::QuicktimeSongToOpen = FolderItem();
-        Module1::QuicktimeMovieToOpen = FolderItem();
-        Module1::QuicktimeLocation = FolderItem();
-        Module1::StillDownloading = false;
-        Module1::TCPconnected = false;
-        Module1::downloadSite.clear();
-        SongModule::iTunesXMLLocation = FolderItem();
-        SongModule::iTunesMusicFolder = FolderItem();
+        Module1::resetToStartValues();
+        Module1::PlayListSide = Module1::PlayListRight;
     }
 
     std::unique_ptr<MainWindow> window;

@@ -17,6 +17,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -48,26 +49,16 @@ struct Playlist {
     QStringList entries; // track ids as the playlist table holds them
 };
 
+// The start values, the song row layout and the drawer on the right, as after the start-up.
 inline void resetBrowserGlobals() {
-    using namespace Module1;
-    needToBuildList = artistChanged = albumChanged = playListChanged = false;
-    timeToSearch = SearchThreadIsRunning = KillSearchNow = mainListboxWasVisible = false;
-    playlistWindowIsOpen = lookingForiPods = false;
-    IsComposerFiltered = DisableRowShading = false;
-    PlayListSide = 2;
-    selectedSongs = 0;
-    SelectedSongsSize = 0;
-    aSongs.clear();
-    aArtist.clear();
-    aAlbum.clear();
-    aPlaylists.clear();
-    numOfLists = 0;
+    Module1::resetToStartValues();
+    Module1::setColumnIndexes();
+    Module1::PlayListSide = Module1::PlayListRight;
 }
 
 class ListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ITunesDBBuilder::setSongTableColumns();
         ReadPlaylistsThread::stopAll();
         resetBrowserGlobals();
         w = &Single<MainWindow>::get();
@@ -85,6 +76,7 @@ protected:
         if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
         delete MainWindow::existing();
         QCoreApplication::processEvents();
+        TestSupport::processDeferredDeletes();
         resetBrowserGlobals();
     }
 

@@ -45,12 +45,11 @@ public:
 class CellClickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        numCol = 0, songCol = 1, fldCol = 6, songIDcol = 19;
+        resetToStartValues();
+        setColumnIndexes();
         ipod = volumes.addIPod(QStringLiteral("iPod"));
         iPodFound = true;
         currentiPod = 1;
-        QuicktimeSongToOpen = FolderItem();
-        QuicktimeMovieToOpen = FolderItem();
         w = std::make_unique<MainWindow>();
         // The list engine's passes are not under test here.
         w->ListTimer->setMode(Timer::ModeOff);
@@ -58,9 +57,8 @@ protected:
         w->MovieText->setText(QStringLiteral("No Song Selected"));
     }
     void TearDown() override {
-        iPodFound = false;
-        QuicktimeSongToOpen = FolderItem();
-        QuicktimeMovieToOpen = FolderItem();
+        w.reset();
+        resetToStartValues();
     }
     // A song file on the iPod and a row of ListBox1 that points at it; returns the row.
     int addSong(const QString& title, const QString& fileName, bool create = true) {

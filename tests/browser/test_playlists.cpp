@@ -11,6 +11,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,8 @@ void setPlaylists(const QStringList& names) {
 class PlaylistTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayListSide = 2;
-        DisableRowShading = false;
-        playlistWindowIsOpen = false;
-        playListChanged = albumChanged = false;
+        resetToStartValues();
+        PlayListSide = PlayListRight;
         w = std::make_unique<MainWindow>();
         // The list engine's passes are not under test here.
         w->ListTimer->setMode(Timer::ModeOff);
@@ -67,11 +66,8 @@ protected:
         if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
         w.reset();
         QCoreApplication::processEvents();
-        aPlaylists.clear();
-        numOfLists = 0;
-        playlistWindowIsOpen = false;
-        SongModule::iTunesXMLLocation = FolderItem();
-        SongModule::iTunesMusicFolder = FolderItem();
+        TestSupport::processDeferredDeletes();
+        resetToStartValues();
     }
     PlaylistWindow& open(const QStringList& names) {
         setPlaylists(names);

@@ -22,13 +22,6 @@ using SongModule::lastPlayedCol;
 using SongModule::modCol;
 using SongModule::playCountCol;
 
-void setColumns() {
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    addedCol = 15, modCol = 16, lastPlayedCol = 17, playCountCol = 18;
-}
-
 // Seconds since 1904 of a few moments, in increasing order.
 constexpr double kJan2008 = 3282336000.0;
 constexpr double kDay = 86400.0;
@@ -50,7 +43,8 @@ struct Song {
 class SortTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setColumns();
+        resetToStartValues();
+        setColumnIndexes();
         w = std::make_unique<MainWindow>();
         // The list engine's passes are not under test here.
         w->ListTimer->setMode(Timer::ModeOff);
@@ -59,8 +53,8 @@ protected:
     void TearDown() override {
         // A message still queued belongs to this test.
         QCoreApplication::processEvents();
-        aSongs.clear();
-        SongModule::aSongDateAML.clear();
+        w.reset();
+        resetToStartValues();
     }
 
     // The song table: row i + 1 for songs[i]. Date cells hold texts whose order disagrees

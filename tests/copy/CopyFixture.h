@@ -8,23 +8,17 @@
 #include <QStringList>
 
 // Sets the column indexes of the song row layout and the copy options as the start-up
-// sequence does, and puts every global the copy tests touch back afterwards.
+// sequence does, and puts every global back to its start value afterwards.
 class CopyGlobals : public ::testing::Test {
 protected:
     void SetUp() override {
+        Module1::resetToStartValues();
         Module1::setColumnIndexes();
-        Module1::needToAddToLibrary = false;
         Module1::changeCharsForPC = true;
         Module1::CopyDestFolderType = 2;
         Module1::RenameSongsWhenCopied = 2;
-        Module1::CancelList = false;
-        Module1::aSongs.clear();
     }
-    void TearDown() override {
-        Module1::needToAddToLibrary = false;
-        Module1::CancelList = false;
-        Module1::aSongs.clear();
-    }
+    void TearDown() override { Module1::resetToStartValues(); }
 };
 
 // A copy list whose row 0 holds the given names (Location, Artist, Album, Composer, Song,

@@ -109,14 +109,14 @@ class CopyFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
-        Module1::CancelList = false;
+        Module1::resetToStartValues();
         bar().setMaximum(100);
         bar().setValue(0);
     }
     void TearDown() override {
         twFileModule::Testing::setSourceOpener({});
         twFileModule::Testing::setTargetOpener({});
-        Module1::CancelList = false;
+        Module1::resetToStartValues();
     }
     static QProgressBar& bar() { return *ProgressWindow::instance().ProgressBar2; }
     QString path(const QString& name) const { return tmp.path() + "/" + name; }

@@ -25,6 +25,7 @@
 #include "support/FakeVolumes.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -89,23 +90,15 @@ inline QStringList filesBelow(const QString& root) {
     return out;
 }
 
+// The start values, the song row layout, and the copy options the tests assume unless they
+// set others: names cleaned for other systems, Artist / Album folders, Track_Song names.
 inline void resetCopyGlobals() {
     using namespace Module1;
-    ITunesDBBuilder::setSongTableColumns();
-    iPodFound = MobileDeviceFound = lookingForiPods = listThreadActive = false;
-    MobileDevice::connected = MobileDevice::databaseReady = false;
-    CancelList = needToAddToLibrary = CopyThreadActive = false;
-    copyOverOrig = OnlyIfNewerModDate = DisableFreeSpaceCheck = false;
+    resetToStartValues();
+    setColumnIndexes();
     changeCharsForPC = true;
     CopyDestFolderType = 2;
     RenameSongsWhenCopied = 2;
-    selectedSongs = 0;
-    SelectedSongsSize = 0;
-    currentiPod = 0;
-    aSongs.clear();
-    aArtist.clear();
-    aAlbum.clear();
-    SongModule::aSongsSize.clear();
 }
 
 class CopyJobTest : public ::testing::Test {
@@ -131,6 +124,7 @@ protected:
         Scheduler::instance().runUntilIdle(10000);
         if (ProgressWindow::exists()) ProgressWindow::instance().close();
         delete MainWindow::existing();
+        TestSupport::processDeferredDeletes();
         Module1::ipSHL.reset();
         Module1::ipSHLCon.reset();
         iPhoneShell::setResourcesFolder(QString());

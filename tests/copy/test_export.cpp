@@ -1,5 +1,6 @@
 // The song list export: the file's lines from the shown columns of the visible song list.
 #include "app/MainWindow.h"
+#include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "copy/Export.h"
 #include "framework/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "framework/WindowAccessor.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        Module1::resetToStartValues();
         w = &Single<MainWindow>::get();
         if (w->ListTimer) w->ListTimer->setMode(Timer::ModeOff);
         for (ListBox* l : {w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d}) {
@@ -52,6 +55,8 @@ protected:
         Scheduler::instance().runUntilIdle(5000);
         if (ProgressWindow::exists()) ProgressWindow::instance().close();
         delete MainWindow::existing();
+        TestSupport::processDeferredDeletes();
+        Module1::resetToStartValues();
     }
 
     // A row whose cell c is "r<row>c<c>", with `overrides` put in.

@@ -33,21 +33,18 @@ class HelperWaitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Clock::setVirtual(true);
+        Module1::resetToStartValues();
         ASSERT_TRUE(resources.isValid());
         iPhoneShell::setResourcesFolder(resources.path());
         Module1::ipSHL = std::make_unique<iPhoneShell>();
         Module1::ipSHLCon = std::make_unique<iPhoneConShell>();
         Module1::ipSHL->displayNameMD = QStringLiteral("iPod touch");
         Module1::MobileDeviceFound = true;
-        Module1::CancelList = false;
     }
     void TearDown() override {
         Scheduler::instance().runUntilIdle(10000);
-        Module1::ipSHL.reset();
-        Module1::ipSHLCon.reset();
+        Module1::resetToStartValues();
         iPhoneShell::setResourcesFolder(QString());
-        Module1::MobileDeviceFound = false;
-        Module1::CancelList = false;
         Clock::setVirtual(false);
     }
 

@@ -41,6 +41,7 @@ TEST_F(SongLookup, HitsAndMisses) {
 class DevicePath : public ::testing::Test {
 protected:
     void SetUp() override {
+        Module1::resetToStartValues();
         ipod = volumes.addIPod("MYIPOD");
         QDir().mkpath(ipod.path() + "/iPod_Control/Music/F00");
         QFile f(ipod.path() + "/iPod_Control/Music/F00/ABCD.mp3");
@@ -164,18 +165,12 @@ TEST(FileUrl, LibraryMusicFolderValues) {
 class ITunesLookup : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedXml = SongModule::iTunesXMLLocation;
-        savedFolder = SongModule::iTunesMusicFolder;
-        SongModule::iTunesXMLLocation = FolderItem();
-        SongModule::iTunesMusicFolder = FolderItem();
+        Module1::resetToStartValues();
         QDir().mkpath(folders.music().path() + "/iTunes/iTunes Music");
         musicFolder = FolderItem(folders.music().path() + "/iTunes/iTunes Music");
         library = FolderItem(folders.music().path() + "/iTunes/iTunes Music Library.xml");
     }
-    void TearDown() override {
-        SongModule::iTunesXMLLocation = savedXml;
-        SongModule::iTunesMusicFolder = savedFolder;
-    }
+    void TearDown() override { Module1::resetToStartValues(); }
     void writeLibrary(const QString& musicFolderValue) {
         QFile f(library.path());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -200,7 +195,7 @@ protected:
 
     FakeSpecialFolders folders;
     ScopedFakeDialogs dialogs;
-    FolderItem musicFolder, library, savedXml, savedFolder;
+    FolderItem musicFolder, library;
 };
 
 TEST_F(ITunesLookup, KnownLibraryFileIsTakenWithoutAsking) {

@@ -15,31 +15,15 @@
 
 inline void clearDatabaseGlobals() {
     ReadPlaylistsThread::stopAll();
-    Module1::IsComposerFiltered = false;
-    Module1::iPodFound = false;
-    Module1::MobileDeviceFound = false;
-    Module1::currentiPod = 0;
-    MobileDevice::connected = false;
-    Module1::aSongs.clear();
-    Module1::aArtist.clear();
-    Module1::aAlbum.clear();
-    Module1::aPlaylists.clear();
-    Module1::numOfLists = 0;
-    Module1::playListStringData.clear();
-    SongModule::aSongsNum.clear();
-    SongModule::aSongsSize.clear();
-    SongModule::aSongsTime.clear();
-    SongModule::aSongsName.clear();
-    SongModule::isAlreadyIniTunes.clear();
-    SongModule::aSongDateAML.clear();
+    Module1::resetToStartValues();
     DatabaseReader::setSelectedVolumeSource(nullptr);
 }
 
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ITunesDBBuilder::setSongTableColumns();
         clearDatabaseGlobals();
+        Module1::setColumnIndexes();
     }
     void TearDown() override { clearDatabaseGlobals(); }
 

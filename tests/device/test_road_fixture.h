@@ -25,6 +25,7 @@
 #include "support/ITunesDBBuilder.h"
 #include "support/QtPrinters.h"
 #include "support/SampleIpod.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
@@ -36,28 +37,9 @@
 namespace road {
 
 inline void resetDeviceGlobals() {
-    using namespace Module1;
     ReadPlaylistsThread::stopAll();
-    numCol = 0, songCol = 1, artCol = 2, albCol = 3, genCol = 4, typeCol = 5, fldCol = 6;
-    compCol = 7, commCol = 8, sizCol = 9, timCol = 10, brateCol = 11, trackNumCol = 12;
-    yearCol = 13, ratingsCol = 14, songIDcol = 19;
-    SongModule::addedCol = 15, SongModule::modCol = 16, SongModule::lastPlayedCol = 17;
-    SongModule::playCountCol = 18;
-
-    iPodFound = MobileDeviceFound = lookingForiPods = listThreadActive = false;
-    useShellInterface = EnableiPhoneSupport = IsComposerFiltered = false;
-    playlistWindowIsOpen = needToBuildList = CancelList = false;
-    SongModule::DontShowiPhoneWarning = false;
-    MobileDevice::connected = MobileDevice::databaseReady = false;
-    currentiPod = 0;
-    aAvailableiPods.clear();
-    aSongs.clear();
-    aArtist.clear();
-    aAlbum.clear();
-    aPlaylists.clear();
-    numOfLists = 0;
-    ipSHL.reset();
-    ipSHLCon.reset();
+    Module1::resetToStartValues();
+    Module1::setColumnIndexes();
     DatabaseReader::setSelectedVolumeSource(nullptr);
     PhoneAccess::reset();
     JobLaunch::reset();
@@ -109,6 +91,7 @@ protected:
         Scheduler::instance().runUntilIdle(10000);
         if (ProgressWindow::exists()) ProgressWindow::instance().close();
         delete MainWindow::existing();
+        TestSupport::processDeferredDeletes();
         resetDeviceGlobals();
     }
 

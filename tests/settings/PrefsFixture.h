@@ -95,7 +95,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         Platform::Testing::redirectSpecialFolders(dir.path());
         setProcessStartValues();
-        Module1::songIDcol = 19;
+        Module1::setColumnIndexes();
         Module1::columnIsSizeable.redim(20);
         for (int i = 0; i <= 20; ++i)
             Module1::columnIsSizeable.raw()[static_cast<size_t>(i)] = i <= 18;
@@ -106,9 +106,13 @@ protected:
         PrefsFile::setScreenAreasForTesting(std::nullopt);
         StartupOptions::setApplicationFolderForTesting(FolderItem());
         Platform::Testing::resetSpecialFolders();
+        Module1::resetToStartValues();
     }
 
-    static void setProcessStartValues() { setOptionsToProcessStart(); }
+    static void setProcessStartValues() {
+        Module1::resetToStartValues();
+        setOptionsToProcessStart();
+    }
 
     // The window as it is before the prefs are read: the design bounds, twenty columns with
     // the design widths, every column but SongID resizable.
