@@ -3,7 +3,16 @@
 #include <QFont>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <cmath>
+
+void ElidedText::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    const QRect box = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+    style()->drawItemText(&g, box, int(alignment()), palette(), isEnabled(), shown,
+                          foregroundRole());
+}
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -10,6 +11,17 @@ class QPainter;
 // (or its metric stand-in) at `pixels` pixels. Taken as points at 96 dpi, texts would grow
 // by a third and no longer fit their boxes.
 QFont pixelFont(int pixels, bool bold = false);
+
+// A static text kept to one line: a text wider than its box is drawn cut with "…". text()
+// is the whole text.
+class ElidedText : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
 
 // A control that the window draws itself and that reports the mouse.
 class Canvas : public QWidget {

@@ -199,8 +199,10 @@ ListBox* MainWindow::makeSideList(const char* name, int left, int width, const Q
 }
 
 QLabel* MainWindow::makeStatic(const char* name, QWidget* parent, int left, int top, int width,
-                               int height, Locks locks, const QString& text, Qt::Alignment align) {
-    auto* label = new QLabel(text, parent);
+                               int height, Locks locks, const QString& text, Qt::Alignment align,
+                               QLabel* label) {
+    if (!label) label = new QLabel(parent);
+    label->setText(text);
     // Static texts show song titles and device names: never read them as markup.
     label->setTextFormat(Qt::PlainText);
     place(label, name, parent, left, top, width, height, locks);
@@ -386,9 +388,10 @@ void MainWindow::_CreateControls0() {
     MoviePlayer1->MouseEnter = [this] { MoviePlayer1_MouseEnter(); };
     MoviePlayer1->PlayEvent = [this] { MoviePlayer1_Play(); };
 
+    // One line: a long title wrapped onto a second line would be half hidden by the lists.
     MovieText = makeStatic("MovieText", content_, 301, 67, 163, 20, LockRight,
-                           QStringLiteral("No Song Selected"), Qt::AlignRight);
-    MovieText->setWordWrap(true);
+                           QStringLiteral("No Song Selected"), Qt::AlignRight,
+                           new ElidedText(content_));
 
     NumDisplayedStatic = makeStatic(
         "NumDisplayedStatic", content_, 20, 589, 617, 21, LockLeft | LockRight | LockBottom,

@@ -274,8 +274,10 @@ private:
                int height, Locks locks);
     ListBox* makeSongList(const char* name, int top, bool shown);
     ListBox* makeSideList(const char* name, int left, int width, const QString& heading);
+    // `label` is the static text to set up; a plain QLabel is made when it is nullptr.
     QLabel* makeStatic(const char* name, QWidget* parent, int left, int top, int width, int height,
-                       Locks locks, const QString& text, Qt::Alignment align);
+                       Locks locks, const QString& text, Qt::Alignment align,
+                       QLabel* label = nullptr);
     ESToolbarButton* makeToolbarButton(const char* name, int left);
     // Moves and stretches the locked children of `parent` by its change of size since the
     // last call; false when its size did not change.

@@ -116,12 +116,28 @@ TEST_F(MainWindowLayoutTest, EveryControlByNameWithItsPlaceTextAndVisibility) {
     EXPECT_EQ(w->VolumePopup->count(), 0);
     EXPECT_TRUE(w->MoviePlayer1->movie().isNil());
     EXPECT_EQ(w->MoviePlayer1->rate(), 0.0);
-    EXPECT_TRUE(w->MovieText->wordWrap());
+    EXPECT_FALSE(w->MovieText->wordWrap());
     EXPECT_TRUE(w->StaticText4->alignment() & Qt::AlignLeft);
     EXPECT_TRUE(w->MovieText->alignment() & Qt::AlignRight);
     EXPECT_TRUE(w->NumDisplayedStatic->alignment() & Qt::AlignHCenter);
     EXPECT_FALSE(w->OpenMovieButton->isDefault());
     EXPECT_EQ(w->CancelSearchCanvas->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowLayoutTest, ALongSongTitleStaysOnOneLine) {
+    const QString title = QStringLiteral("A Song Title Far Too Long For The Box Beside The Player");
+    w->MovieText->setText(title);
+    EXPECT_EQ(w->MovieText->text(), title); // only the drawing is cut
+    const QImage shot = w->MovieText->grab().toImage();
+    int top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, 0) << "nothing drawn";
+    EXPECT_LE(bottom - top + 1, QFontMetrics(w->MovieText->font()).height());
 }
 
 TEST_F(MainWindowLayoutTest, MembersAreTheNamedControls) {

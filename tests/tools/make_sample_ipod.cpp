@@ -11,8 +11,17 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: make_sample_ipod <folder>\n");
+    const char* const usage =
+        "usage: make_sample_ipod <folder>\n"
+        "Writes a sample iPod (database, playlists, play counts, WAV tones) into <folder>;\n"
+        "point KORVESSA_VOLUMES at it and Korvessa finds it like an attached iPod.\n";
+    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // Any other option is a mistake, not the name of a folder to make.
+    if (args.size() != 2 || args[1].startsWith('-')) {
+        std::fputs(usage, stderr);
         return 2;
     }
     const QString root = QDir(args[1]).absolutePath();
