@@ -28,6 +28,8 @@
 #include <climits>
 #include <cmath>
 
+using namespace Placement; // the edge names of the layout below
+
 namespace {
 
 // The song row layout: headings and initial widths of the four song lists.
@@ -151,18 +153,9 @@ void MainWindow::CreateControls() {
 
 void MainWindow::place(QWidget* w, const char* name, QWidget* parent, int left, int top, int width,
                        int height, Locks locks) {
-    w->setObjectName(QString::fromLatin1(name));
-    // Positions are given in window coordinates; a control on another control is placed
-    // relative to it.
-    const QPoint origin = parent == content_ ? QPoint() : parent->mapTo(content_, QPoint());
-    w->setGeometry(left - origin.x(), top - origin.y(), width, height);
-    if (locks != LockNone) {
-        locks_.push_back({w, locks});
-        if (!lastSize_.contains(parent)) {
-            lastSize_.insert(parent, parent->size());
-            parent->installEventFilter(this);
-        }
-    }
+    // Positions are given in window coordinates.
+    Placement::place(w, name, content_, left, top, width, height);
+    if (locks_.lock(w, locks)) parent->installEventFilter(this);
 }
 
 ListBox* MainWindow::makeSongList(const char* name, int top, bool shown) {
@@ -423,40 +416,10 @@ void MainWindow::ColWidthTimer_Action() {
 
 // ---- Edge locks
 
-bool MainWindow::followParent(QWidget* parent) {
-    auto it = lastSize_.find(parent);
-    if (it == lastSize_.end()) return false;
-    const QSize now = parent->size();
-    const int dw = now.width() - it->width();
-    const int dh = now.height() - it->height();
-    *it = now;
-    if (dw == 0 && dh == 0) return false;
-    for (const LockedControl& lock : locks_) {
-        QWidget* w = lock.widget;
-        if (!w || w->parentWidget() != parent) continue;
-        QRect g = w->geometry();
-        // Locked to both edges: grows with the parent; to the far edge only: moves with it.
-        if (lock.locks & LockRight) {
-            if (lock.locks & LockLeft)
-                g.setWidth(g.width() + dw);
-            else
-                g.moveLeft(g.left() + dw);
-        }
-        if (lock.locks & LockBottom) {
-            if (lock.locks & LockTop)
-                g.setHeight(g.height() + dh);
-            else
-                g.moveTop(g.top() + dh);
-        }
-        w->setGeometry(g);
-    }
-    return true;
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Resize) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && followParent(w) && w == content_) {
+        if (w && locks_.follow(w) && w == content_) {
             // The window's own two resize events, after the locks have done their part.
             Event_Resizing();
             if (!resizedPending_) {

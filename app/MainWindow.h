@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Placement.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -261,12 +262,7 @@ protected:
 
 private:
     // The window edges a control keeps its distance to when its parent is resized.
-    enum Lock : int { LockNone = 0, LockLeft = 1, LockTop = 2, LockRight = 4, LockBottom = 8 };
-    using Locks = int;
-    struct LockedControl {
-        QPointer<QWidget> widget;
-        Locks locks;
-    };
+    using Locks = Placement::Locks;
 
     QAction* menuItem(const char* name) const;
     int chromeHeight() const;
@@ -279,12 +275,8 @@ private:
                        Locks locks, const QString& text, Qt::Alignment align,
                        QLabel* label = nullptr);
     ESToolbarButton* makeToolbarButton(const char* name, int left);
-    // Moves and stretches the locked children of `parent` by its change of size since the
-    // last call; false when its size did not change.
-    bool followParent(QWidget* parent);
 
     QWidget* content_ = nullptr;
-    std::vector<LockedControl> locks_;
-    QHash<QWidget*, QSize> lastSize_;
+    EdgeLocks locks_;
     bool resizedPending_ = false;
 };

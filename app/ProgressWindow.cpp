@@ -1,6 +1,8 @@
 #include "app/ProgressWindow.h"
 
 #include "app/Module1.h"
+#include "framework/Placement.h"
+#include "framework/Sheet.h"
 #include "framework/WindowAccessor.h"
 
 #include <QFont>
@@ -20,8 +22,7 @@ QFont systemFont12(const QWidget* w) {
 
 QProgressBar* makeBar(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* bar = new QProgressBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(x, y, w, h);
+    Placement::place(bar, name, parent, x, y, w, h);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
@@ -35,8 +36,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
     resize(507, 109);
 
     CopyStatic = new QLabel(QStringLiteral("Idle"), this);
-    CopyStatic->setObjectName(QStringLiteral("CopyStatic"));
-    CopyStatic->setGeometry(20, 19, 458, 20);
+    Placement::place(CopyStatic, "CopyStatic", this, 20, 19, 458, 20);
     CopyStatic->setFont(systemFont12(this));
     CopyStatic->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CopyStatic->setWordWrap(false);
@@ -45,8 +45,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
     ProgressBar1 = makeBar(this, "ProgressBar1", 20, 46, 458, 18);
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(409, 76, 69, 20);
+    Placement::place(CancelButton, "CancelButton", this, 409, 76, 69, 20);
     CancelButton->setFont(systemFont12(this));
     CancelButton->setAutoDefault(false);
     CancelButton->setDefault(false);
@@ -67,21 +66,7 @@ bool ProgressWindow::exists() {
 }
 
 void ProgressWindow::ShowWithin(QWidget* parent) {
-    if (parent && parentWidget() != parent) {
-        // A dialog window of its own that stays with the parent. Not Qt::Dialog | Qt::Sheet:
-        // that combination is the value of Qt::Drawer, another kind of window.
-        const QSize size = this->size();
-        setParent(parent, Qt::Dialog);
-        resize(size);
-    }
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        // Attached to the top of the parent, centred, as a sheet.
-        const QRect pg = parent->geometry();
-        move(pg.x() + (pg.width() - width()) / 2, pg.y());
-    }
-    show();
-    raise();
+    Sheet::showWithin(this, parent);
 }
 
 void ProgressWindow::Refresh() {

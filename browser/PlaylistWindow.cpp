@@ -11,6 +11,7 @@
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
+#include "framework/Placement.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
@@ -70,19 +71,15 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
     setWidget(content_);
 
     StaticText2 = new QLabel(QStringLiteral("Playlists:"), content_);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setFont(systemFont(18));
 
     CloneAllButton = new QPushButton(QStringLiteral("Clone All"), content_);
-    CloneAllButton->setObjectName(QStringLiteral("CloneAllButton"));
 
     CloneButton = new QPushButton(QStringLiteral("Clone"), content_);
-    CloneButton->setObjectName(QStringLiteral("CloneButton"));
     CloneButton->setFont(systemFont(12));
     CloneButton->setEnabled(false);
 
     PlaylistBox = new ListBox(content_);
-    PlaylistBox->setObjectName(QStringLiteral("PlaylistBox"));
     PlaylistBox->setColumnCount(1);
     PlaylistBox->setHasHeading(false);
     PlaylistBox->setSelectionType(ListBox::SelectionMultiple);
@@ -94,7 +91,6 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
     PlaylistBox->setFont(systemFont(12));
 
     StaticText1 = new QLabel(QStringLiteral("Number of Playlists:"), content_);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setFont(systemFont(12));
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -112,30 +108,20 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
         shielded(QStringLiteral("CloneAllButton Action"), [this] { CloneAllButton_Action(); });
     });
 
-    content_->installEventFilter(this);
-    layoutControls();
+    // The layout at the design size (kWidth x kHeight): the heading and the buttons stay at
+    // the top left; the list keeps its distances to all four edges and the count text its 15
+    // pixels to the bottom.
+    using namespace Placement;
+    place(StaticText2, "StaticText2", content_, 20, 3, 100, 20);
+    place(CloneAllButton, "CloneAllButton", content_, 20, 30, 80, 20);
+    place(CloneButton, "CloneButton", content_, 107, 31, 80, 20);
+    place(PlaylistBox, "PlaylistBox", content_, 20, 61, kWidth - 20 - 25, kHeight - 61 - 47);
+    holdToEdges(PlaylistBox, LockLeft | LockTop | LockRight | LockBottom);
+    place(StaticText1, "StaticText1", content_, 20, kHeight - 15 - 20, 172, 20);
+    holdToEdges(StaticText1, LockLeft | LockBottom);
 }
 
 PlaylistWindow::~PlaylistWindow() = default;
-
-// ---- Layout
-
-void PlaylistWindow::layoutControls() {
-    const int w = content_->width();
-    const int h = content_->height();
-    // The heading and the buttons stay at the top left; the list keeps its distances to all
-    // four edges (20, 61, 25, 47 at 212 x 615) and the count text its 15 pixels to the bottom.
-    StaticText2->setGeometry(20, 3, 100, 20);
-    CloneAllButton->setGeometry(20, 30, 80, 20);
-    CloneButton->setGeometry(107, 31, 80, 20);
-    PlaylistBox->setGeometry(20, 61, w - 20 - 25, h - 61 - 47);
-    StaticText1->setGeometry(20, h - 15 - 20, 172, 20);
-}
-
-bool PlaylistWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == content_ && e->type() == QEvent::Resize) layoutControls();
-    return QDockWidget::eventFilter(watched, e);
-}
 
 // ---- Docking
 

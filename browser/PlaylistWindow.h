@@ -73,11 +73,7 @@ public:
     // How the buttons start the clone job; runCloneMultiThread unless a test replaced it.
     static std::function<void()>& startCloneJob();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
-    void layoutControls();
     MainWindow& mainWindow() const;
 
     QWidget* content_ = nullptr;

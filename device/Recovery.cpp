@@ -10,6 +10,8 @@
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/NativePath.h"
+#include "framework/Placement.h"
+#include "framework/Sheet.h"
 #include "framework/Text.h"
 #include "framework/WindowAccessor.h"
 #include "platform/Volumes.h"
@@ -239,8 +241,7 @@ QFont arial(int points, bool bold) {
 QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QString& text,
                  const QFont& font, bool multiline) {
     auto* label = new QLabel(Dialogs::displayText(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(g);
+    Placement::place(label, name, parent, g.x(), g.y(), g.width(), g.height());
     label->setFont(font);
     label->setWordWrap(multiline);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -250,8 +251,7 @@ QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QStrin
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
     auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(left, 341, 69, 20);
+    Placement::place(b, name, parent, left, 341, 69, 20);
     QFont f = b->font();
     f.setPixelSize(12);
     b->setFont(f);
@@ -306,8 +306,7 @@ RecoverWindow::RecoverWindow() : QWidget(nullptr, Qt::Dialog) {
     StaticText3 = makeText(this, "StaticText3", QRect(40, 208, 540, 112), stepsText(),
                            arial(11, false), true);
     Canvas1 = new Canvas(this);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(40, 78, 96, 96);
+    Placement::place(Canvas1, "Canvas1", this, 40, 78, 96, 96);
     Canvas1->setFocusPolicy(Qt::NoFocus);
     Canvas1->Paint = [this](QPainter& g) { Canvas1_Paint(g); };
 
@@ -324,16 +323,7 @@ bool RecoverWindow::exists() {
 }
 
 void RecoverWindow::ShowWithin(QWidget* parent) {
-    // A window of its own that stays with the main window and keeps it from input.
-    if (parent && parentWidget() != parent) setParent(parent, Qt::Dialog);
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        const QRect pg = parent->geometry();
-        move(pg.x() + (pg.width() - width()) / 2, pg.y());
-    }
-    show();
-    raise();
-    activateWindow();
+    Sheet::showWithin(this, parent);
 }
 
 void RecoverWindow::OKButton_Action() {

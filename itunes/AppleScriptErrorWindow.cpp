@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "framework/WindowAccessor.h"
+#include "framework/Placement.h"
 #include "itunes/SheetParts.h"
 
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ AppleScriptErrorWindow::AppleScriptErrorWindow() : QWidget(nullptr, Qt::Dialog) 
     Canvas1->Paint = [this](QPainter& g) { Canvas1_Paint(g); };
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"), QRect(508, 171, 69, 20));
     OKButton->setDefault(true);
-    holdToRightBottom(this, OKButton, QSize(kWidth, kHeight));
+    Placement::holdToEdges(OKButton, Placement::LockRight | Placement::LockBottom);
     StaticText1 = makeText(this, "StaticText1", QRect(174, 12, 402, 50),
                            QStringLiteral("iTunes Integration Error"),
                            {.size = 24, .bold = true, .underline = true, .centred = true});

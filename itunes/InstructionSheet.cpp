@@ -1,6 +1,8 @@
 #include "itunes/InstructionSheet.h"
 
 #include "app/Controls.h"
+#include "framework/Placement.h"
+#include "framework/Sheet.h"
 #include "itunes/SheetParts.h"
 
 #include <QCheckBox>
@@ -43,8 +45,8 @@ InstructionSheet::InstructionSheet(const Layout& l) : QWidget(nullptr, Qt::Dialo
     OKButton = makeButton(this, "OKButton", QStringLiteral("OK"), l.ok);
     OKButton->setDefault(true);
     CancelButton = makeButton(this, "CancelButton", QStringLiteral("Cancel"), l.cancel);
-    holdToRightBottom(this, OKButton, l.size);
-    holdToRightBottom(this, CancelButton, l.size);
+    Placement::holdToEdges(OKButton, Placement::LockRight | Placement::LockBottom);
+    Placement::holdToEdges(CancelButton, Placement::LockRight | Placement::LockBottom);
     auto makeProgressText = [&] {
         ProgressText = makeText(this, "ProgressText", l.progressText,
                                 QStringLiteral("Copying Songs..."), {.size = 12});
@@ -86,7 +88,7 @@ void InstructionSheet::Canvas1_Paint(QPainter& g) {
 }
 
 void InstructionSheet::ShowWithin(QWidget* parent) {
-    showWithin(this, parent);
+    Sheet::showWithin(this, parent);
 }
 
 void InstructionSheet::keyPressEvent(QKeyEvent* e) {

@@ -6,6 +6,7 @@
 #include "itunes/AppleScriptErrorWindow.h"
 #include "itunes/ScriptLog.h"
 #include "itunes/Scripts.h"
+#include "framework/Sheet.h"
 #include "itunes/SheetParts.h"
 
 namespace ScriptRuns {
@@ -35,7 +36,7 @@ Outcome logged(AppleScript& s, const QString& text, ScriptLog* log, bool retry) 
 void iTunesFrozen() {
     if (ProgressWindow::exists()) ProgressWindow::instance().close();
     AppleScriptErrorWindow& sheet = AppleScriptErrorWindow::instance();
-    ITunesSheets::showWithin(&sheet, MainWindow::existing());
+    Sheet::showWithin(&sheet, MainWindow::existing());
     // Held until the sheet is closed; the event loop goes on meanwhile.
     if (Thread* self = Thread::current()) {
         while (AppleScriptErrorWindow::exists())

@@ -30,10 +30,4 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 Canvas* makeArt(QWidget* parent, int left, int top);
 // The background art with its mask, at 0, 0 in its own size.
 void paintArt(QPainter& g);
-// Keeps a button held to the right and bottom edges when the sheet changes size.
-void holdToRightBottom(QWidget* sheet, QWidget* control, const QSize& designSize);
-
-// Shows `sheet` attached to the top of `parent`, keeping `parent` from input.
-void showWithin(QWidget* sheet, QWidget* parent);
-
 } // namespace ITunesSheets

@@ -8,6 +8,7 @@
 #include "app/SharedHelpers.h"
 #include "app/StartupSequence.h"
 #include "copy/SongModuleState.h"
+#include "framework/Placement.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"
@@ -53,11 +54,7 @@ QString widthField(const QString& widths, int i) {
 // Positions are given relative to the window; a control inside a group box is placed at the
 // same spot of the window.
 void place(QWidget* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(QString::fromLatin1(name));
-    QPoint at(left, top);
-    if (QWidget* parent = w->parentWidget(); parent && !parent->isWindow())
-        at -= parent->pos();
-    w->setGeometry(QRect(at, QSize(width, height)));
+    Placement::place(w, name, w->window(), left, top, width, height);
 }
 
 void noteInDeviceLog(const QString& note) {

@@ -6,6 +6,7 @@
 #include "device/WorkingCopies.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
+#include "framework/Sheet.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/MobileDeviceState.h"
@@ -80,17 +81,7 @@ void iPodiTunesSettingsWindow::Open() {
         w.close();
         return;
     }
-    MainWindow* parent = MainWindow::existing();
-    // A window of its own that stays with the main window and keeps it from input.
-    if (parent && w.parentWidget() != parent) w.setParent(parent, w.windowFlags());
-    if (parent) {
-        w.setWindowModality(Qt::WindowModal);
-        const QRect pg = parent->geometry();
-        w.move(pg.x() + (pg.width() - w.width()) / 2, pg.y());
-    }
-    w.show();
-    w.raise();
-    w.activateWindow();
+    Sheet::showWithin(&w, MainWindow::existing());
 }
 
 void iPodiTunesSettingsWindow::Layout() {
