@@ -10,7 +10,6 @@
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "framework/ListBox.h"
-#include "framework/Text.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
@@ -26,20 +25,10 @@
 
 namespace {
 
-// The library track that is song-table row r, as iTunes would have written it.
+// The library track that is song-table row r, ripped again (another rounding of its length).
 ITunesLibraryBuilder::Track trackOfRow(int r) {
-    using Module1::aSongs;
-    ITunesLibraryBuilder::Track t;
-    t.realistic = true;
-    t.name = SongModule::aSongsName(r);
-    const QString artist = aSongs(r, Module1::artCol);
-    if (artist != QLatin1String("Unnamed Artist")) t.artist = artist;
-    const QString album = aSongs(r, Module1::albCol);
-    if (album != QLatin1String("Unnamed Album")) t.album = album;
-    t.kind = aSongs(r, Module1::typeCol);
-    t.trackNumber = int(Val(aSongs(r, Module1::trackNumCol)));
-    t.totalTime = SongModule::aSongsTime(r) + 400; // another rip's rounding
-    t.bitRate = int(Val(aSongs(r, Module1::brateCol)));
+    ITunesLibraryBuilder::Track t = ITunesLibraryBuilder::fromSongRow(r);
+    *t.totalTime += 400;
     return t;
 }
 

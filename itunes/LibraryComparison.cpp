@@ -114,7 +114,7 @@ void ParseiTunesXMLThread::compareWithLibrary() {
     int start = 0;
     for (int i = 0; i < int(songs.size()); ++i) {
         if (Module1::CancelList) break;
-        ProgressWindow::instance().ProgressBar1->setValue(i);
+        showProgress(i);
         const DeviceSong& song = songs[size_t(i)];
         bool inLibrary = false;
         for (int j = start; j <= last; ++j) {

@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -137,12 +139,18 @@ void ParseiTunesXMLThread::readTracks(QByteArrayView file) {
     }
     for (int k = 1; k <= count; ++k) {
         if (Module1::CancelList) break;
-        ProgressWindow::instance().ProgressBar1->setValue(k);
+        showProgress(k);
         // A piece with keys beyond the arrays (a file of another shape) is out of bounds.
         if (const std::optional<LibraryXML::TrackValues> t = LibraryXML::readPiece((*pieces)[size_t(k - 1)]))
             storeTrack(k - 1, *t);
         yieldPoint();
     }
+}
+
+void ParseiTunesXMLThread::showProgress(int value) {
+    QProgressBar& bar = *ProgressWindow::instance().ProgressBar1;
+    const int step = std::max(1, bar.maximum() / 1000);
+    if (value == bar.maximum() || std::abs(value - bar.value()) >= step) bar.setValue(value);
 }
 
 void ParseiTunesXMLThread::endSteps() {

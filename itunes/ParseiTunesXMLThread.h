@@ -37,6 +37,9 @@ private:
     bool readLibrary(const QString& path);
     void readTracks(QByteArrayView file);
     void endSteps();
+    // The item bar at `value`: a change too small to be seen is left out (the bar formats
+    // its text at every change to find out whether it must redraw).
+    static void showProgress(int value);
     // itunes/LibraryComparison.cpp: the marks.
     void compareWithLibrary();
     // itunes/SongsNotIniTunesView.cpp: the result list.

@@ -1,7 +1,9 @@
 // Writes the seed corpus of the database fuzz targets with the test builders:
-//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb, DIR/rtf
+//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb, DIR/rtf,
+//                         DIR/library
 #include "device/DatabaseReader.h"
 #include "support/ITunesDBBuilder.h"
+#include "support/ITunesLibraryBuilder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -70,6 +72,20 @@ int main(int argc, char** argv) {
                 "\\pard\\qc\\s1 Title\\par\\pard\\f1\\cf1\\smcaps Caf\\'e9 "
                 "\\u8212\\'97{\\*\\x y}{\\field{\\fldrslt z}}\\bin2 {}\\tab end}",
                 "{\\rtf1\\mac{\\info{\\title t}}\\caps\\expnd4\\outl\\shad x\\line}"}) &&
+         ok;
+    std::vector<ITunesLibraryBuilder::Track> library(3);
+    library[0].name = QStringLiteral("Loser");
+    library[0].artist = QStringLiteral("Beck & Co");
+    library[0].trackNumber = 3;
+    library[0].totalTime = 234000;
+    library[0].bitRate = 192;
+    library[1].name = QString::fromUtf8("Caf\u221A\u00A9");
+    library[1].realistic = true;
+    library[2].reversed = true;
+    library[2].album = QStringLiteral("  Odelay ");
+    ok = write(out + "/library", {ITunesLibraryBuilder::library(library),
+                                  ITunesLibraryBuilder::library({}, QStringLiteral("6.0.5")),
+                                  ITunesLibraryBuilder::library(library, std::nullopt)}) &&
          ok;
     return ok ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 #include "support/ITunesLibraryBuilder.h"
 
+#include "app/Module1.h"
+#include "copy/SongModuleState.h"
+#include "framework/Text.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <utility>
@@ -20,6 +24,22 @@ QByteArray keyed(const QString& key, const QByteArray& value) {
 }
 
 } // namespace
+
+Track fromSongRow(int row) {
+    using Module1::aSongs;
+    Track t;
+    t.realistic = true;
+    t.name = SongModule::aSongsName(row);
+    const QString artist = aSongs(row, Module1::artCol);
+    if (artist != QLatin1String("Unnamed Artist")) t.artist = artist;
+    const QString album = aSongs(row, Module1::albCol);
+    if (album != QLatin1String("Unnamed Album")) t.album = album;
+    t.kind = aSongs(row, Module1::typeCol);
+    t.trackNumber = int(Val(aSongs(row, Module1::trackNumCol)));
+    t.totalTime = SongModule::aSongsTime(row);
+    t.bitRate = int(Val(aSongs(row, Module1::brateCol)));
+    return t;
+}
 
 QString escaped(const QString& text) {
     QString out = text;

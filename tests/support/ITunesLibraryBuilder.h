@@ -34,6 +34,11 @@ struct Track {
     bool realistic = false;
 };
 
+// The track iTunes would hold for song-table row `row` (a device song read by the database
+// reader): its name, artist and album (none for "Unnamed Artist" and "Unnamed Album"),
+// kind, track number, length and bit rate, with the realistic keys around them.
+Track fromSongRow(int row);
+
 // "&", "<" and ">" as the entities iTunes writes.
 QString escaped(const QString& text);
 
