@@ -19,10 +19,10 @@
 #include "support/ITunesDBBuilder.h"
 #include "support/ITunesLibraryBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/StartValues.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QStringList>
@@ -54,31 +54,17 @@ inline ITunesLibraryBuilder::Track libraryTrack(const Song& s) {
 }
 
 inline void resetComparisonGlobals() {
-    using namespace Module1;
-    needToBuildList = artistChanged = albumChanged = playListChanged = false;
-    timeToSearch = SearchThreadIsRunning = KillSearchNow = false;
-    playlistWindowIsOpen = CancelList = false;
-    aSongs.clear();
-    aArtist.clear();
-    aAlbum.clear();
-    aPlaylists.clear();
-    numOfLists = 0;
-    using namespace SongModule;
-    for (auto* a : {&aSongNamesiTunes, &aSongArtistiTunes, &aSongAlbumiTunes, &aSongKindiTunes})
-        a->clear();
-    for (auto* a : {&aSongTimesiTunes, &aSongTrackNumiTunes, &aSongBitRateiTunes})
-        a->clear();
-    iTunesXMLLocation = FolderItem();
+    ReadPlaylistsThread::stopAll();
+    Module1::resetToStartValues();
+    Module1::setColumnIndexes();
+    JobLaunch::reset();
 }
 
 class ComparisonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ITunesDBBuilder::setSongTableColumns();
-        ReadPlaylistsThread::stopAll();
         resetComparisonGlobals();
-        JobLaunch::reset();
         w = &Single<MainWindow>::get();
         for (Timer* t : {w->ListTimer, w->ColWidthTimer, w->FindiPodTimer})
             t->setMode(Timer::ModeOff);
@@ -90,9 +76,8 @@ protected:
         if (ProgressWindow::exists()) ProgressWindow::instance().close();
         if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
         delete MainWindow::existing();
-        QCoreApplication::processEvents();
+        TestSupport::processDeferredDeletes();
         resetComparisonGlobals();
-        JobLaunch::reset();
     }
 
     // The device's song table: one row per song, in this order.

@@ -39,7 +39,6 @@ protected:
     void TearDown() override {
         RoadTest::TearDown();
         app.reset();
-        SongModule::iTunesXMLLocation = FolderItem();
     }
     void choose(const char* name) {
         QAction* a = w->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
