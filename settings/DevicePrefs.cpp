@@ -1,9 +1,8 @@
 #include "settings/DevicePrefs.h"
 
 #include "framework/FileRead.h"
+#include "framework/NativePath.h"
 #include "mobiledevice/MobileDeviceState.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,14 +36,14 @@ FolderItem iTunesFolder(const FolderItem& volumeRoot) {
 
 std::optional<QByteArray> read(const FolderItem& file) {
     if (file.isNil()) return std::nullopt;
-    FileRead::Result r = FileRead::readWhole(file.path(), kMaxBytes);
+    FileRead::Result r = FileRead::readWhole(file.path(), FileRead::kMaxPrefsBytes);
     if (!r) return std::nullopt;
     return std::move(*r.bytes);
 }
 
 WriteResult replaceWhole(const FolderItem& file, const QByteArray& content) {
     WriteResult result;
-    const QByteArray target = QFile::encodeName(file.path());
+    const QByteArray target = NativePath::encode(file.path());
     const QByteArray temporary = target + ".korvessa-new";
     // O_NOFOLLOW: a link left under the temporary name is not written through.
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);

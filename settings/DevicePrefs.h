@@ -16,8 +16,6 @@ inline constexpr int kDiskUseOffset = 31;    // 0: disk use off; anything else: 
 // A rewrite needs the bytes up to the last one it changes.
 inline constexpr int kMinimumMountedLength = kDiskUseOffset + 1;
 inline constexpr int kMinimumPhoneLength = kManualModeOffset + 1;
-// The file is a few kilobytes; anything larger is not one.
-inline constexpr qint64 kMaxBytes = 1024 * 1024;
 
 inline const QString kFileName = QStringLiteral("iTunesPrefs");
 inline const QString kShuffleMarker = QStringLiteral("iTunesSD");
