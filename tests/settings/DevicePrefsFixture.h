@@ -19,7 +19,6 @@ protected:
     void SetUp() override {
         SettingsFixture::SetUp();
         Module1::AutoCheckVersion = false;
-        Module1::iPodFound = false;
         puts.clear();
         DevicePrefs::phoneTransfers().put = [this](const FolderItem& source, const QString& path) {
             puts << path;
@@ -34,9 +33,7 @@ protected:
         if (ShuffleAttachedWindow::exists()) delete &ShuffleAttachedWindow::instance();
         if (iPodiTunesSettingsWindow::exists()) delete &iPodiTunesSettingsWindow::instance();
         DevicePrefs::resetPhoneTransfers();
-        MobileDevice::connected = false;
-        Module1::MobileDeviceFound = false;
-        AppFixture::TearDown();
+        SettingsFixture::TearDown();
     }
 
     // A sample iPod found by the device poll and read. `prefs`, when given, is in place before
