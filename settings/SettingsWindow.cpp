@@ -8,11 +8,11 @@
 #include "app/SharedHelpers.h"
 #include "app/StartupSequence.h"
 #include "copy/SongModuleState.h"
-#include "framework/Placement.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
+#include "framework/Placement.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
@@ -137,7 +137,6 @@ void SettingsWindow::Layout() {
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(515, 622);
-    laidOutSize_ = QSize(515, 622);
     setFont(pixelFont(12));
 }
 
@@ -315,6 +314,10 @@ void SettingsWindow::_CreateControls0() {
         GroupBox7, "EnableiPhoneSupportCheckbox",
         QStringLiteral("Enable iPhone and iPod touch Support"), 303, 517, 177, 36,
         QStringLiteral("This option will enable support for the iPhone and iPod touch."));
+
+    // Only the three push buttons follow the bottom right corner.
+    for (QPushButton* b : {PushButton1, PushButton2, CancelButton})
+        Placement::holdToEdges(b, Placement::LockRight | Placement::LockBottom);
 
     // The five handled events. A check box's Action is a change of its value by the user.
     connect(PushButton1, &QPushButton::clicked, this,
@@ -520,14 +523,4 @@ void SettingsWindow::keyPressEvent(QKeyEvent* e) {
     // No button is the cancel button: Escape does not close the window.
     if (e->key() == Qt::Key_Escape) return;
     QDialog::keyPressEvent(e);
-}
-
-void SettingsWindow::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-    // Only the three push buttons follow the bottom right corner.
-    if (!laidOutSize_.isValid()) return;
-    const QSize delta = size() - laidOutSize_;
-    laidOutSize_ = size();
-    for (QPushButton* b : {PushButton1, PushButton2, CancelButton})
-        if (b) b->move(b->pos() + QPoint(delta.width(), delta.height()));
 }

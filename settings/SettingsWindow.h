@@ -95,9 +95,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void switchiPhoneSupport();
-    QSize laidOutSize_;
 };
