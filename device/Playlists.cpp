@@ -137,11 +137,14 @@ void ReadPlaylistsThread::body() {
     const qsizetype size = text.size();
 
     // 1. The items of the mounted iPod's iTunes folder give room for its On-The-Go files.
-    int itemCount = 0;
+    // The listing is read once for the whole read: reading it for every item made thousands
+    // of saved On-The-Go files take minutes.
+    QStringList items;
     if (Module1::iPodFound) {
         const FolderItem folder = DatabaseReader::selectediPodITunesFolder();
-        if (folder.exists()) itemCount = folder.count();
+        if (folder.exists()) items = folder.entryNames();
     }
+    const int itemCount = int(items.size());
     step();
 
     // 2. The playlists are the "mhyp" records before the first "mhlp" tag.
@@ -224,7 +227,7 @@ void ReadPlaylistsThread::body() {
                 int s = 1;
                 for (int i = 1; i <= itemCount; ++i) {
                     step();
-                    const FolderItem item = folder.item(i);
+                    const FolderItem item = folder.child(items[i - 1]);
                     if (item.isNil()) continue;
                     if (!textEquals(item.name().left(16), QStringLiteral("OTGPlaylistInfo_")))
                         continue;

@@ -16,13 +16,14 @@ bool isRealFolder(const FolderItem& item) {
     return !item.isSymlink() && item.isDirectory();
 }
 
-// Deletes the first item of `folder`, `times` times. Each pass takes whatever is first
-// then, so an item that cannot be deleted takes every remaining pass.
-void deleteFirstItems(const FolderItem& folder, int times) {
-    for (int i = 0; i < times; ++i) {
-        const FolderItem first = folder.item(1);
-        if (first.isNil()) return; // emptied meanwhile
-        first.remove();
+// Deletes the items of `folder` front to back, from one reading of its listing. An item
+// that cannot be deleted stops it: each deletion takes whatever is first, so that item would
+// take every remaining turn.
+void deleteFirstItems(const FolderItem& folder) {
+    for (const QString& name : folder.entryNames()) {
+        const FolderItem first = folder.child(name);
+        if (first.isNil() || !first.exists()) continue; // gone meanwhile
+        if (!first.remove()) return;
     }
 }
 
@@ -50,11 +51,11 @@ void deleteStagingFolders() {
     if (music.isNil() || !music.exists()) return;
 
     // Found front to back, each put at the front of the list; handled from the back, so in
-    // the Music folder's order.
+    // the Music folder's order. Each folder's listing is read once: reading it anew for
+    // every item made a Music folder of thousands of files take a minute at start and quit.
     std::deque<FolderItem> staging;
-    const int count = music.count();
-    for (int i = 1; i <= count; ++i) {
-        const FolderItem item = music.item(i);
+    for (const QString& name : music.entryNames()) {
+        const FolderItem item = music.child(name);
         if (isStagingFolder(item)) staging.push_front(item);
     }
 
@@ -62,12 +63,12 @@ void deleteStagingFolders() {
         const FolderItem folder = staging.back();
         staging.pop_back();
         if (!folder.exists()) continue;
-        const int n = folder.count();
-        for (int i = 0; i < n; ++i) {
-            const FolderItem first = folder.item(1);
-            if (first.isNil()) break;
-            if (isRealFolder(first)) deleteFirstItems(first, first.count());
-            first.remove();
+        for (const QString& name : folder.entryNames()) {
+            const FolderItem first = folder.child(name);
+            if (first.isNil() || !first.exists()) continue;
+            if (isRealFolder(first)) deleteFirstItems(first);
+            // An item that stays takes every later turn of the pass (see deleteFirstItems).
+            if (!first.remove()) break;
         }
         folder.remove();
     }

@@ -151,7 +151,14 @@ bool FolderItem::setModificationDate(const Date& d) const {
     return ::utimensat(AT_FDCWD, native(p()).constData(), times, 0) == 0;
 }
 
+namespace {
+qint64 g_listings = 0;
+}  // namespace
+
+qint64 FolderItem::listingsRead() { return g_listings; }
+
 QStringList FolderItem::entryNames() const {
+    ++g_listings;
     QStringList names;
     DIR* dir = ::opendir(native(p()).constData());
     if (!dir) return names;

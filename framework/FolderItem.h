@@ -52,6 +52,9 @@ public:
     QStringList entryNames() const;
     int count() const;
     FolderItem item(int index1) const;
+    // How many folder listings have been read in this process (by entryNames, count and
+    // item): tests check with it that a scan reads each folder once.
+    static qint64 listingsRead();
 
     // Changes; each returns true on success and leaves lastErrorCode() set otherwise.
     bool createAsFolder() const;  // also creates missing parents

@@ -185,6 +185,21 @@ TEST_F(OnTheGoLists, MainAndSavedListsOfAMountedIPod) {
     EXPECT_EQ(Module1::aPlaylists.ubound(2), Module1::numOfLists);
 }
 
+// Thousands of saved lists: the iTunes folder's listing is read once for the whole read
+// (reading it for every item took minutes for 6,000 files).
+TEST_F(OnTheGoLists, SixThousandSavedListsReadTheFolderOnce) {
+    mountedIPod();
+    writeFile(folder.child("OTGPlaylistInfo"), buildOTGPlaylistInfo({0}));
+    const QByteArray one = buildOTGPlaylistInfo({1});
+    for (int i = 1; i <= 6000; ++i)
+        writeFile(folder.child(QStringLiteral("OTGPlaylistInfo_%1").arg(i)), one);
+    const qint64 before = FolderItem::listingsRead();
+    readPlaylists(db);
+    EXPECT_LE(FolderItem::listingsRead() - before, 1);
+    EXPECT_EQ(Module1::numOfLists, 2 + 1 + 6000);
+    EXPECT_EQ(names().last(), QStringLiteral("On-The-Go-Saved-6000"));
+}
+
 TEST_F(OnTheGoLists, AnEmptyMainFileStillLetsTheSavedFilesBeRead) {
     mountedIPod();
     writeFile(folder.child("OTGPlaylistInfo"), buildOTGPlaylistInfo({}));

@@ -49,6 +49,25 @@ TEST_F(WorkingCopiesTest, NothingThereIsNoFailure) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// A Music folder of 6,000 files and a staging folder of 2,000: each folder's listing is read
+// once (reading it for every item kept the window blank for a minute at start and quit).
+TEST_F(WorkingCopiesTest, ThousandsOfFilesReadEachFolderOnce) {
+    QStringList files;
+    for (int i = 0; i < 6000; ++i)
+        files << QStringLiteral("Song %1.mp3").arg(i);
+    for (int i = 0; i < 2000; ++i)
+        files << QStringLiteral("_Korvessa Music_1/Part %1.mp3").arg(i);
+    files << QStringLiteral("_Korvessa Music_1/Sub/Inner.mp3");
+    make(music(), files);
+    const qint64 before = FolderItem::listingsRead();
+
+    w->DeleteTempFiles();
+
+    EXPECT_LE(FolderItem::listingsRead() - before, 3); // Music, the staging folder, Sub
+    EXPECT_FALSE(there(music() + QStringLiteral("/_Korvessa Music_1")));
+    EXPECT_EQ(QDir(music()).entryList(QDir::Files).size(), 6000);
+}
+
 // Entries of the Music folder before the call, and whether each is there after it.
 struct StagingCase {
     const char* name;
