@@ -5,6 +5,8 @@
 #include "copy/Export.h"
 #include "copy/SongModule.h"
 #include "device/Recovery.h"
+#include "help/AboutBox.h"
+#include "help/TroubleshootingWindow.h"
 #include "itunes/ParseiTunesXMLThread.h"
 #include "settings/SettingsWindow.h"
 #include "settings/iPodiTunesSettingsWindow.h"
@@ -13,11 +15,11 @@ namespace EntryPoints {
 
 Table defaults() {
     Table t;
-    // The instructions window is not built yet: nothing is shown.
-    t.showReadMeModal = [] {};
-    t.showInstructionsSheet = [] {};
-    // The about box is not built yet: nothing is shown.
-    t.showAboutBox = [] {};
+    t.showReadMeModal = [] { TroubleshootingWindow::instance().ShowModal(); };
+    t.showInstructionsSheet = [] {
+        TroubleshootingWindow::instance().ShowWithin(&MainWindow::instance());
+    };
+    t.showAboutBox = [] { AboutBox::instance().ShowModal(); };
     t.showSettingsWindow = [](bool modal) { SettingsWindow::Open(modal); };
     t.showAdvancediPodSettings = [] { iPodiTunesSettingsWindow::Open(); };
     t.showRecoverWindow = [] { RecoverWindow::instance().ShowWithin(&MainWindow::instance()); };

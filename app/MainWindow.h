@@ -36,8 +36,7 @@ class QWidget;
 //
 // The class is declared once, here; its methods are defined in the folders of the
 // subsystems they belong to (the song table load in device/, the list engine in browser/,
-// the prefs file in settings/, ...). Methods that are not built yet have stand-ins in
-// app/MainWindowPending.cpp.
+// the prefs file in settings/, ...).
 //
 // Controls are public members named as the rest of the program names them, each with its
 // objectName set to that name. Positions are in window coordinates: the content area below

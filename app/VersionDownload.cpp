@@ -129,6 +129,8 @@ void MainWindow::CheckVersion() {
     guarded(QStringLiteral("Check Version"), [&] {
         const FolderItem file = Platform::temporaryFolder().child(kVersionFileName);
         if (!file.isNil()) {
+            // Whatever file is there when the reader looks comes from this download.
+            if (file.exists()) file.remove();
             Module1::StillDownloading = true;
             VersionDownload::Events events;
             events.Connected = [this] { TCPSocket1_Connected(); };

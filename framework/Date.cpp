@@ -47,6 +47,13 @@ QString Date::shortDate() const {
     return QLocale().toString(toDateTime().date(), QLocale::ShortFormat);
 }
 
+QString Date::abbreviatedDate() const {
+    QString pattern = QLocale().dateFormat(QLocale::LongFormat);
+    pattern.replace(QLatin1String("dddd"), QLatin1String("ddd"));
+    pattern.replace(QLatin1String("MMMM"), QLatin1String("MMM"));
+    return QLocale().toString(toDateTime().date(), pattern);
+}
+
 QString Date::shortTime() const {
     return QLocale().toString(toDateTime().time(), QLocale::ShortFormat);
 }

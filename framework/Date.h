@@ -24,6 +24,9 @@ public:
     // The system's short date and short time ("3/14/08", "9:30 AM" in a US locale).
     QString shortDate() const;
     QString shortTime() const;
+    // The system's abbreviated date: its long date with short day and month names
+    // ("Sun, Jan 10, 2010" in a US locale).
+    QString abbreviatedDate() const;
     QString sqlDateTime() const;  // "2008-03-14 09:30:05"
     // The system's long date and long time ("Friday, March 14, 2008", "9:30:05 AM PDT").
     QString longDate() const;

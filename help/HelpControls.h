@@ -1,0 +1,23 @@
+#pragma once
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The controls of the help windows, placed in window coordinates as their layouts give them.
+namespace HelpControls {
+
+// The system font at a size of the layout. Layout sizes are points of a 72-dpi screen, so
+// they are set as pixels: at 96 dpi points would come out a third larger than their boxes.
+QFont systemFont(int size, bool bold = false, bool italic = false);
+
+// A static text; carriage returns show as line breaks.
+QLabel* label(QWidget* parent, const char* name, const QRect& place, const QString& text,
+              const QFont& font, Qt::Alignment alignment, bool severalLines);
+
+QPushButton* button(QWidget* parent, const char* name, const QRect& place, const QString& caption);
+
+} // namespace HelpControls

@@ -1,0 +1,13 @@
+#pragma once
+class QWidget;
+
+// How the help windows are put on screen.
+namespace WindowShow {
+
+// Modally: the window keeps every other window from input and the call returns when it has
+// been closed or hidden. On the main context the event loop runs meanwhile; on a cooperative
+// thread the window is shown by the main context and the thread waits (no nested loop on a
+// fiber).
+void modally(QWidget* window);
+
+} // namespace WindowShow
