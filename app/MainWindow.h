@@ -14,7 +14,6 @@
 
 class ListBox;
 class Timer;
-class MemoryBlock;
 class ESToolbarController;
 class ESToolbarButton;
 class ESToolbarEndcap;
@@ -239,17 +238,14 @@ public:
     void WritePrefs();
     void KeepColSizeCorrect();
     void RestoreDefaults();
-    void ReadPlayLists(const MemoryBlock& playlists);
     void BuildPlaylists();
     bool PaintRowBack(QPainter& g, int row);
     void AddToiTunesLibrary();
     void OpenMovie(const FolderItem& f);
     void ForceManualMode();
-    void ReadPlayCounts();
     bool SelectAllVisible(bool isAdd);
     bool ReadPrefsOld();
     void DeleteTempFiles();
-    QString ReadiPodName(const MemoryBlock& block);
     void EraseInterface();
     bool locateMobileDeviceFramework();
     bool CheckForFileFlag(const QString& name, bool& flag);

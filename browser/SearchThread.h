@@ -16,8 +16,5 @@ class SearchThread : public Thread {
 public:
     SearchThread() { setName(QStringLiteral("SearchThread")); }
     // The run body.
-    void Event_Run();
-
-protected:
-    void run() override { Event_Run(); }
+    void Event_Run() override;
 };

@@ -8,12 +8,7 @@ class PlaylistWindow;
 // Small helpers the browser's handlers share.
 namespace SongLists {
 
-// The control itself; a missing one is a NilObjectException, as for every object the
-// handlers reach, so that it ends in their message instead of a crash.
-template <class T> T& need(T* control) {
-    if (!control) throw NilObjectException();
-    return *control;
-}
+using ::need; // framework/Exceptions.h
 
 // The visible song list: the first of ListBox1, ListBox1b, ListBox1c and ListBox1d that is
 // visible, nullptr when none is. Copy, export, counts, widths and select all act on it.

@@ -28,7 +28,7 @@ public:
     ~NewCopyThread() override;
 
     // The whole job (the thread's body).
-    void Event_Run();
+    void Event_Run() override;
 
     // The add-to-iTunes job over rows 0 .. copyListPointer - 1 of the copy list.
     void AddToItunesLibraryNew();
@@ -52,7 +52,6 @@ public:
 
 protected:
     friend class AddToITunesJob; // the add-to-iTunes job (itunes/AddToItunesLibrary.cpp)
-    void run() override { Event_Run(); }
 
     bool isSongAlreadyIniTunes(int row);
     FolderItem CreateiTunesFolders(const FolderItem& folder, int row);

@@ -1,5 +1,6 @@
 #include "device/ConvertCDB.h"
 
+#include "framework/DeviceBytes.h"
 #include "framework/Exceptions.h"
 #include "framework/FileRead.h"
 
@@ -14,12 +15,8 @@ namespace Module1 {
 
 std::optional<QByteArray> inflateCDB(const QByteArray& compressed, qsizetype limit) {
     const qsizetype size = compressed.size();
-    uint32_t headerLength = 0;
-    if (size >= 8) {
-        const auto* p = reinterpret_cast<const unsigned char*>(compressed.constData());
-        headerLength =
-            uint32_t(p[4]) | uint32_t(p[5]) << 8 | uint32_t(p[6]) << 16 | uint32_t(p[7]) << 24;
-    }
+    // A file too short for the whole header length field has none.
+    const uint32_t headerLength = size >= 8 ? DeviceBytes::le32(compressed, 4) : 0;
     // A header length at or past the end leaves no body: there is no stream to inflate.
     const qsizetype header = std::min<qsizetype>(headerLength, size);
     const qsizetype bodyLength = size - header;

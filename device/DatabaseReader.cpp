@@ -4,6 +4,8 @@
 #include "copy/SongModuleState.h"
 #include "device/Playlists.h"
 #include "framework/Date.h"
+#include "framework/DeviceBytes.h"
+#include "framework/Encodings.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "platform/Volumes.h"
@@ -96,29 +98,8 @@ qsizetype find(const char* base, qsizetype from, qsizetype end, const char* tag)
     return -1;
 }
 
-// Little-endian reads from a fixed-size record buffer.
-inline uint32_t le32(const unsigned char* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-// Byte i of [p, p + len), zero past the end.
-inline unsigned char byteAt(const char* p, qsizetype len, qsizetype i) {
-    return i >= 0 && i < len ? static_cast<unsigned char>(p[i]) : 0;
-}
-
-// UTF-16 little-endian code units to text; an odd last byte completes no unit and is
-// dropped. Unpaired surrogates are kept as they are.
-QString utf16Text(const char* p, qsizetype bytes) {
-    const qsizetype units = bytes / 2;
-    QString s(units, Qt::Uninitialized);
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    std::memcpy(s.data(), p, static_cast<size_t>(units) * 2);
-#else
-    for (qsizetype i = 0; i < units; ++i)
-        s[i] = QChar(char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8));
-#endif
-    return s;
-}
+using DeviceBytes::byteAt;
+using Encodings::fromUtf16LE;
 
 // Key under which textEquals-equal names meet: each code point case-folded, as the text
 // comparison folds them.
@@ -284,7 +265,7 @@ void putUtf16(QString& cell, const char* p, qsizetype bytes, bool trim = false) 
             ++i;
         if (i == units) return;
     }
-    cell = utf16Text(p + 2 * first, 2 * units);
+    cell = fromUtf16LE(p + 2 * first, 2 * units);
 }
 
 // Texts by their bytes: an open-addressing table whose keys are kept together in one
@@ -306,7 +287,7 @@ public:
         slots_[i] = last_ = int(entries_.size());
         entries_.push_back({size_t(keys_.size()), n, h, V{}});
         keys_.insert(keys_.end(), p, p + n);
-        entries_.back().value.text = utf16Text(p, n);
+        entries_.back().value.text = fromUtf16LE(p, n);
         return entries_.back().value;
     }
 
@@ -427,17 +408,17 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     // chunk is shorter.
     unsigned char rec[259] = {};
     std::memcpy(rec + 4, c, static_cast<size_t>(std::min<qsizetype>(len, 255)));
-    const int32_t trackId = int32_t(le32(rec + 16));
+    const int32_t trackId = int32_t(DeviceBytes::le32(rec, sizeof rec, 16));
     const int rating = rec[31];
-    const uint32_t modified = le32(rec + 32);
-    const uint32_t size = le32(rec + 36);
-    const int32_t length = int32_t(le32(rec + 40));
-    const int32_t trackNumber = int32_t(le32(rec + 44));
-    const int32_t year = int32_t(le32(rec + 52));
-    const int32_t bitRate = int32_t(le32(rec + 56));
-    const int32_t playCount = int32_t(le32(rec + 80));
-    const uint32_t lastPlayed = le32(rec + 88);
-    const uint32_t added = le32(rec + 104);
+    const uint32_t modified = DeviceBytes::le32(rec, sizeof rec, 32);
+    const uint32_t size = DeviceBytes::le32(rec, sizeof rec, 36);
+    const int32_t length = int32_t(DeviceBytes::le32(rec, sizeof rec, 40));
+    const int32_t trackNumber = int32_t(DeviceBytes::le32(rec, sizeof rec, 44));
+    const int32_t year = int32_t(DeviceBytes::le32(rec, sizeof rec, 52));
+    const int32_t bitRate = int32_t(DeviceBytes::le32(rec, sizeof rec, 56));
+    const int32_t playCount = int32_t(DeviceBytes::le32(rec, sizeof rec, 80));
+    const uint32_t lastPlayed = DeviceBytes::le32(rec, sizeof rec, 88);
+    const uint32_t added = DeviceBytes::le32(rec, sizeof rec, 104);
 
     NumberTexts& numbers_ = numbers();
     put(songs(t, brateCol), numbers_.number(bitRate));
@@ -500,7 +481,7 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
         if (!(type >= 1 && type <= 6) && type != 8 && type != 12) continue;
         // The low half of the length field, taken as a signed 16-bit number: a negative
         // length is an empty text.
-        int textLen = int16_t(uint16_t(byteAt(obj, objLen, 28) | byteAt(obj, objLen, 29) << 8));
+        int textLen = DeviceBytes::int16LE(obj, objLen, 28);
         textLen = std::clamp(textLen, 0, kMaxTextBytes);
         const qsizetype avail = std::max<qsizetype>(0, objLen - 40);
         const qsizetype n = std::min<qsizetype>(textLen, avail);

@@ -55,11 +55,7 @@ class QByteArray;
 // Small pieces the device road's main-window code shares.
 namespace DeviceRoad {
 
-// p, or NilObjectException when it is missing (a control or window that is not there).
-template <class T> T& need(T* p) {
-    if (!p) throw NilObjectException();
-    return *p;
-}
+using ::need; // framework/Exceptions.h
 
 // The main window; NilObjectException when it is not open.
 MainWindow& mainWindow();

@@ -1,9 +1,9 @@
 #include "device/PlayCounts.h"
 
-#include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "framework/DeviceBytes.h"
 #include "framework/FileRead.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
@@ -22,8 +22,7 @@ bool inFile(long long off, qsizetype size) {
 }
 
 uint32_t u32(const QByteArray& d, long long off) {
-    const auto* p = reinterpret_cast<const unsigned char*>(d.constData() + off);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return DeviceBytes::le32(d, off);
 }
 
 } // namespace
@@ -95,7 +94,3 @@ void ReadPlayCounts() {
 }
 
 } // namespace PlayCounts
-
-void MainWindow::ReadPlayCounts() {
-    PlayCounts::ReadPlayCounts();
-}

@@ -9,8 +9,7 @@
 // i + 1: plays at entry offset 0, last played (seconds since 1904, 0 = never) at 4, rating
 // (20 per star) at 12.
 //
-// The song-table load calls PlayCounts::ReadPlayCounts() once the song table is complete;
-// MainWindow::ReadPlayCounts (defined in PlayCounts.cpp) is the same.
+// The song-table load calls PlayCounts::ReadPlayCounts() once the song table is complete.
 namespace PlayCounts {
 
 // The file to merge: "Play Counts" in the mounted iPod's iTunes folder

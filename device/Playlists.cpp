@@ -1,11 +1,11 @@
 #include "device/Playlists.h"
 
-#include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "framework/DeviceBytes.h"
+#include "framework/Encodings.h"
 #include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
-#include "framework/MemoryBlock.h"
 #include "framework/Text.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
@@ -25,16 +25,9 @@ int g_generation = 0;
 // Thrown at a yield point of a reader that a newer read has replaced; caught in Event_Run.
 struct Superseded {};
 
-inline unsigned char byteAt(const QByteArray& d, qsizetype end, qsizetype i) {
-    return i >= 0 && i < end && i < d.size() ? static_cast<unsigned char>(d[i]) : 0;
-}
-
 // Signed 32-bit little-endian at i, bytes at or past end read as zero.
 int32_t int32At(const QByteArray& d, qsizetype end, qsizetype i) {
-    uint32_t v = 0;
-    for (int b = 3; b >= 0; --b)
-        v = v << 8 | byteAt(d, end, i + b);
-    return int32_t(v);
+    return DeviceBytes::int32LE(d.constData(), std::min(end, d.size()), i);
 }
 
 // The text of the first data object in d[from, end): its length field at offset 28 read
@@ -49,11 +42,7 @@ QString firstObjectName(const QByteArray& d, qsizetype from, qsizetype end) {
     const int32_t len = int32At(d, windowEnd, tag + 28);
     const qsizetype avail = std::max<qsizetype>(0, windowEnd - (tag + 40));
     const qsizetype n = std::clamp<qsizetype>(len, 0, avail) & ~qsizetype(1);
-    QString s(n / 2, Qt::Uninitialized);
-    const char* p = d.constData() + tag + 40;
-    for (qsizetype i = 0; i < n / 2; ++i)
-        s[i] = QChar(char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8));
-    return s;
+    return Encodings::fromUtf16LE(d.constData() + tag + 40, n);
 }
 
 } // namespace
@@ -86,14 +75,6 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizety
 
 } // namespace Module1
 
-void MainWindow::ReadPlayLists(const MemoryBlock& playlists) {
-    Module1::ReadPlayLists(playlists.data());
-}
-
-QString MainWindow::ReadiPodName(const MemoryBlock& block) {
-    return Module1::ReadiPodName(block.data());
-}
-
 ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
     : text_(std::move(data)), from_(std::clamp<qsizetype>(from, 0, text_.size())),
       generation_(g_generation) {
@@ -102,10 +83,6 @@ ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
 
 void ReadPlaylistsThread::stopAll() {
     ++g_generation;
-}
-
-void ReadPlaylistsThread::run() {
-    Event_Run();
 }
 
 void ReadPlaylistsThread::step() {

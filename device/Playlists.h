@@ -61,7 +61,7 @@ public:
     explicit ReadPlaylistsThread(QByteArray data, qsizetype from = 0);
 
     // The reader itself (the thread's body); may also be called directly on the main context.
-    void Event_Run();
+    void Event_Run() override;
 
     // One On-The-Go file. k is the column counter (the next free column + 2) and moves on
     // when a list is added; suffix follows "On-The-Go" in the list's name. False when the
@@ -81,9 +81,6 @@ public:
     // ends the reader with the out-of-bounds message instead of exhausting memory. It is
     // sized for real devices: a 60,000-song library with some 660 playlists still fits.
     static constexpr long long kMaxCells = 40LL * 1000 * 1000;
-
-protected:
-    void run() override;
 
 private:
     void body();

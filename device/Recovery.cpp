@@ -102,10 +102,6 @@ RecoverThread::RecoverThread() {
     setName(QStringLiteral("RecoverThreadRun"));
 }
 
-void RecoverThread::run() {
-    Event_Run();
-}
-
 void RecoverThread::Event_Run() {
     int k = 0;
     try {

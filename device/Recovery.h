@@ -43,13 +43,10 @@ public:
     RecoverThread();
 
     // The listing itself; the thread's body.
-    void Event_Run();
+    void Event_Run() override;
 
     // Items counted in the song folders by the first pass: the progress bar's maximum.
     int totalSongs = 0;
-
-protected:
-    void run() override;
 
 private:
     void listing(int& k);

@@ -1,6 +1,8 @@
 #include "framework/Encodings.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 // Mac OS Roman 0x80..0xFF.
@@ -21,13 +23,20 @@ constexpr std::array<char16_t, 128> kMacRomanHigh = {
 
 namespace Encodings {
 
-QString fromUtf16LE(const QByteArray& bytes) {
-    const qsizetype n = bytes.size() / 2;
-    QString s(n, Qt::Uninitialized);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype i = 0; i < n; ++i)
-        s[i] = QChar(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+QString fromUtf16LE(const char* p, qsizetype bytes) {
+    const qsizetype units = bytes > 0 ? bytes / 2 : 0;
+    QString s(units, Qt::Uninitialized);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    std::memcpy(s.data(), p, static_cast<size_t>(units) * 2);
+#else
+    for (qsizetype i = 0; i < units; ++i)
+        s[i] = QChar(char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8));
+#endif
     return s;
+}
+
+QString fromUtf16LE(const QByteArray& bytes) {
+    return fromUtf16LE(bytes.constData(), bytes.size());
 }
 
 QByteArray toUtf16LE(const QString& s) {

@@ -15,3 +15,11 @@ public:
     explicit OutOfBoundsException(const std::string& what = "OutOfBoundsException")
         : std::runtime_error(what) {}
 };
+
+// The object itself; a missing one (a control or window that is not there) is a
+// NilObjectException, as for every object a handler reaches, so that it ends in the
+// handler's message instead of a crash. The one such helper of the program.
+template <class T> T& need(T* p) {
+    if (!p) throw NilObjectException();
+    return *p;
+}

@@ -80,7 +80,7 @@ void Thread::enter() {
     started_ = true;
     std::exception_ptr failure;
     try {
-        if (!killed_) run();
+        if (!killed_) Event_Run();
     } catch (const ThreadKilled&) {
     } catch (const ctx::detail::forced_unwind&) {
         throw;

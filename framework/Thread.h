@@ -84,7 +84,7 @@ public:
     }
 
 protected:
-    virtual void run() = 0;
+    virtual void Event_Run() = 0;
 
 private:
     friend class Scheduler;

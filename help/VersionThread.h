@@ -8,10 +8,7 @@
 class VersionThread : public Thread {
 public:
     VersionThread() { setName(QStringLiteral("Version Thread")); }
-    void Event_Run();
-
-protected:
-    void run() override { Event_Run(); }
+    void Event_Run() override;
 };
 
 // The device poll of the main window's single instance, started.

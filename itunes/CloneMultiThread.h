@@ -29,7 +29,7 @@ public:
     CloneMultiThread();
     ~CloneMultiThread() override;
 
-    void Event_Run();
+    void Event_Run() override;
     // iTunes does not answer: the progress sheet closed and the iTunes error sheet shown.
     void iTunesFrozen();
     void CheckMDerror(const FolderItem& target);
@@ -43,8 +43,6 @@ public:
     };
 
 protected:
-    void run() override { Event_Run(); }
-
     // The library track reference of song-table row `row`, or "" when iTunes lacks the song.
     QString isSongAlreadyIniTunesClone(int row);
     FolderItem CreateiTunesFolders(const FolderItem& folder, int row);

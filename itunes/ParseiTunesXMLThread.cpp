@@ -61,10 +61,6 @@ ParseiTunesXMLThread::ParseiTunesXMLThread() {
     setName(QStringLiteral("ParseiTunesXML"));
 }
 
-void ParseiTunesXMLThread::run() {
-    Event_Run();
-}
-
 void ParseiTunesXMLThread::Event_Run() {
     bool refused = false;
     try {

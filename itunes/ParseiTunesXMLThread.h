@@ -20,15 +20,12 @@ public:
     ParseiTunesXMLThread();
 
     // The job; the thread's body.
-    void Event_Run();
+    void Event_Run() override;
 
     // The largest library file read: far above a library of 60,000 tracks (about 60 MB).
     static constexpr qint64 kMaxLibraryBytes = 512LL * 1024 * 1024;
     // The most tracks a library file may hold (real files need several hundred bytes each).
     static constexpr int kMaxLibraryTracks = 2000000;
-
-protected:
-    void run() override;
 
 private:
     // itunes/ParseiTunesXMLThread.cpp: the library file into the iTunes track arrays; false

@@ -36,11 +36,6 @@ MainWindow& mainWindow() {
     return *w;
 }
 
-template <class T> T& need(T* p) {
-    if (!p) throw NilObjectException();
-    return *p;
-}
-
 // The four song lists, in the order the options are applied to them.
 std::array<ListBox*, 4> songLists(const MainWindow& w) {
     return {&need(w.ListBox1), &need(w.ListBox1b), &need(w.ListBox1c), &need(w.ListBox1d)};

@@ -330,12 +330,12 @@ TEST_F(CopyFileTest, OtherThreadsRunDuringALargeCopy) {
     makeFile(path("big"), 12 * MiB);
     struct Copier : Thread {
         std::function<void()> body;
-        void run() override { body(); }
+        void Event_Run() override { body(); }
     };
     struct Counter : Thread {
         const bool* done = nullptr;
         int passes = 0;
-        void run() override {
+        void Event_Run() override {
             while (!*done) {
                 ++passes;
                 yieldPoint();

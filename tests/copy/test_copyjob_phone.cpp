@@ -42,7 +42,7 @@ public:
     int connections = 0;
 
 protected:
-    void run() override {
+    void Event_Run() override {
         iPhoneShell& shell = *Module1::ipSHL;
         while (auto job = job_.lock()) {
             if (!job->isRunning()) break;

@@ -192,7 +192,7 @@ TEST_F(ExportTest, AFailedExportKeepsTheFileItWasToReplace) {
         l.addRow(row(r));
     class Emptier : public Thread {
     protected:
-        void run() override {
+        void Event_Run() override {
             if (MainWindow* mw = MainWindow::existing()) mw->ListBox1->deleteAllRows();
         }
     };
@@ -223,7 +223,7 @@ TEST_F(ExportTest, TheSheetSaysExportingAndCountsTheRows) {
         bool stop = false;
 
     protected:
-        void run() override {
+        void Event_Run() override {
             while (!stop) {
                 if (ProgressWindow::exists()) {
                     ProgressWindow& s = ProgressWindow::instance();

@@ -23,7 +23,7 @@ public:
     explicit FnThread(std::function<void(Thread&)> fn) : fn_(std::move(fn)) {}
 
 protected:
-    void run() override { fn_(*this); }
+    void Event_Run() override { fn_(*this); }
 
 private:
     std::function<void(Thread&)> fn_;

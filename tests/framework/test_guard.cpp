@@ -73,7 +73,7 @@ public:
     explicit BodyThread(std::function<void()> f) : f_(std::move(f)) {}
 
 protected:
-    void run() override { f_(); }
+    void Event_Run() override { f_(); }
 
 private:
     std::function<void()> f_;

@@ -19,7 +19,7 @@ public:
     explicit LambdaThread(std::function<void(LambdaThread&)> body) : body_(std::move(body)) {}
 
 protected:
-    void run() override { body_(*this); }
+    void Event_Run() override { body_(*this); }
 
 private:
     std::function<void(LambdaThread&)> body_;

@@ -23,7 +23,7 @@ public:
     explicit Body(std::function<void(Thread&)> f) : f_(std::move(f)) {}
 
 protected:
-    void run() override { f_(*this); }
+    void Event_Run() override { f_(*this); }
 
 private:
     std::function<void(Thread&)> f_;
