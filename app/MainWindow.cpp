@@ -456,7 +456,7 @@ void resizeSteps(MainWindow& w) {
     if (!drawer) throw NilObjectException();
     drawer->setTop(0);
     drawer->setLeft(0);
-    drawer->setHeight(height - 60);
+    drawer->setHeight(height - MainWindow::kDrawerHeightInset);
     if (drawer->Width() < drawer->MinWidth()) drawer->setWidth(drawer->MinWidth());
     if (drawer->MaxWidth() < drawer->Width()) drawer->setWidth(drawer->MaxWidth());
 }

@@ -35,7 +35,8 @@ class QWidget;
 //
 // The class is declared once, here; its methods are defined in the folders of the
 // subsystems they belong to (the song table load in device/, the list engine in browser/,
-// the prefs file in settings/, ...).
+// the prefs file in settings/, ...). This header is the map: the declarations are grouped
+// under the file that defines them ("// ---- file: what"); keep them so.
 //
 // Controls are public members named as the rest of the program names them, each with its
 // objectName set to that name. Positions are in window coordinates: the content area below
@@ -67,6 +68,8 @@ public:
     int MinHeight() const { return 400; }
     int MaxWidth() const { return 32000; }
     int MaxHeight() const { return 32000; }
+    // The docked playlist drawer is this much shorter than the window's content area.
+    static constexpr int kDrawerHeightInset = 60;
 
     // The widget the controls are placed on (the window's content area).
     QWidget* content() const { return content_; }
@@ -75,111 +78,44 @@ public:
     bool volPopLock = false; // the database reader is renaming the current VolumePopup row
     bool isResizing = false; // Event_Resizing is at work
 
-    // Controls, in the order they are created.
-    ListBox* ListBox1d = nullptr;
-    ListBox* ListBox1c = nullptr;
-    ListBox* ListBox1b = nullptr;
-    ListBox* ListBox2 = nullptr;
-    ListBox* ListBox1 = nullptr;
-    Timer* ListTimer = nullptr;
-    Timer* FindiPodTimer = nullptr;
-    QNetworkAccessManager* TCPSocket1 = nullptr;
-    Timer* ColWidthTimer = nullptr;
-    ListBox* ListBox3 = nullptr;
-    ESToolbarController* ToolBarControl = nullptr;
-    ESToolbarButton* RefreshButton = nullptr;
-    ESToolbarButton* CopyButton = nullptr;
-    ESToolbarButton* BackupButton = nullptr;
-    ESToolbarButton* SettingsButton = nullptr;
-    ESToolbarButton* EjectButton = nullptr;
-    ESToolbarButton* PlayListButton = nullptr;
-    ESToolbarEndcap* Canvas4 = nullptr;
-    QLineEdit* SearchField = nullptr;
-    QLabel* StaticText4 = nullptr;
-    Canvas* CancelSearchCanvas = nullptr;
-    ESToolbarButton* AddButton = nullptr;
-    ProgressWheel* SearchProgressWheel = nullptr;
-    QComboBox* VolumePopup = nullptr;
-    QLabel* ConnectionStatic = nullptr;
-    MoviePlayer* MoviePlayer1 = nullptr;
-    QLabel* MovieText = nullptr;
-    QLabel* NumDisplayedStatic = nullptr;
-    QLabel* LoadTimeStatic = nullptr;
-    QPushButton* OpenMovieButton = nullptr;
+    // Controls, in the order they are created, with what each one shows or does.
+    ListBox* ListBox1d = nullptr;                // songs of the chosen playlist
+    ListBox* ListBox1c = nullptr;                // search results, and the songs not in iTunes
+    ListBox* ListBox1b = nullptr;                // songs of the chosen artists and albums
+    ListBox* ListBox2 = nullptr;                 // artists (or composers); row 0 "All (n Artists)"
+    ListBox* ListBox1 = nullptr;                 // every song of the device, in song-table order
+    Timer* ListTimer = nullptr;                  // the list engine's pass (browser/ListEngine.cpp)
+    Timer* FindiPodTimer = nullptr;              // the device poll (app/DevicePoll.cpp)
+    QNetworkAccessManager* TCPSocket1 = nullptr; // the version download (app/VersionDownload.cpp)
+    Timer* ColWidthTimer = nullptr;              // keeps the song lists' column widths
+    ListBox* ListBox3 = nullptr; // albums of the chosen artists; row 0 "All (n Albums)"
+    ESToolbarController* ToolBarControl = nullptr; // the toolbar across the top of the window
+    ESToolbarButton* RefreshButton = nullptr;      // toolbar: find the devices again
+    ESToolbarButton* CopyButton = nullptr;         // toolbar: copy the selected songs
+    ESToolbarButton* BackupButton = nullptr;       // toolbar: copy every song of the list shown
+    ESToolbarButton* SettingsButton = nullptr;     // toolbar: the settings window
+    ESToolbarButton* EjectButton = nullptr;        // toolbar: eject the device
+    ESToolbarButton* PlayListButton = nullptr;     // toolbar: open or close the playlist drawer
+    ESToolbarEndcap* Canvas4 = nullptr;            // the toolbar's end cap
+    QLineEdit* SearchField = nullptr;              // the search text
+    QLabel* StaticText4 = nullptr;                 // the search field's caption
+    Canvas* CancelSearchCanvas = nullptr;          // the search field's clear control
+    ESToolbarButton* AddButton = nullptr;          // toolbar: add the selected songs to iTunes
+    ProgressWheel* SearchProgressWheel = nullptr;  // turns while the search thread runs
+    QComboBox* VolumePopup = nullptr;              // the device list; its row is the device read
+    QLabel* ConnectionStatic =
+        nullptr; // the state of the device ("No iPod found", "n songs loaded")
+    MoviePlayer* MoviePlayer1 = nullptr;    // the song preview bar
+    QLabel* MovieText = nullptr;            // the previewed song's name
+    QLabel* NumDisplayedStatic = nullptr;   // the counts line below the song lists
+    QLabel* LoadTimeStatic = nullptr;       // the time the last read took (kept hidden)
+    QPushButton* OpenMovieButton = nullptr; // opens the chosen video in the video player
 
-    // Building the window
+    // ---- app/MainWindow.cpp: construction, layout, bounds, edge locks, window events, menu items
     void Layout();
     void CreateControls();
     void _CreateControls0();
-
-    // Song lists, artist and album lists
-    bool ListBox1d_CompareRows(int row1, int row2, int column, int& result);
-    bool ListBox1d_CellClick(int row, int column, int x, int y);
-    bool ListBox1d_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox1c_CompareRows(int row1, int row2, int column, int& result);
-    void ListBox1c_Change();
-    bool ListBox1c_CellClick(int row, int column, int x, int y);
-    bool ListBox1c_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox1b_CompareRows(int row1, int row2, int column, int& result);
-    void ListBox1b_Change();
-    bool ListBox1b_CellClick(int row, int column, int x, int y);
-    bool ListBox1b_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox2_KeyDown(const QString& key);
-    void ListBox2_Change();
-    bool ListBox2_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox1_DragRow(int row);
-    bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox1_CellClick(int row, int column, int x, int y);
-    bool ListBox1_CompareRows(int row1, int row2, int column, int& result);
-    void ListTimer_Action();
-
-    void FindiPodTimer_Action();
-
-    // Version download socket
-    void TCPSocket1_Error(int code);
-    void TCPSocket1_Connected();
-    void TCPSocket1_DownloadComplete(const QString& url, int httpStatus,
-                                     const QList<std::pair<QByteArray, QByteArray>>& headers,
-                                     const FolderItem& file);
-
     void ColWidthTimer_Action();
-
-    bool ListBox3_KeyDown(const QString& key);
-    void ListBox3_Change();
-    bool ListBox3_CellBackgroundPaint(QPainter& g, int row, int column);
-
-    // Toolbar
-    void ToolBarControl_Open();
-    void RefreshButton_Open();
-    void RefreshButton_Action();
-    void CopyButton_Open();
-    void CopyButton_Action();
-    void BackupButton_Open();
-    void BackupButton_Action();
-    void SettingsButton_Open();
-    void SettingsButton_Action();
-    void EjectButton_Action();
-    void EjectButton_Open();
-    void PlayListButton_Action();
-    void PlayListButton_Open();
-
-    // Search field
-    void SearchField_TextChange();
-    bool SearchField_KeyDown(const QString& key);
-    void CancelSearchCanvas_Paint(QPainter& g);
-    bool CancelSearchCanvas_MouseDown(int x, int y);
-    void CancelSearchCanvas_MouseUp(int x, int y);
-
-    void AddButton_Open();
-    void AddButton_Action();
-
-    void VolumePopup_Change();
-
-    // Preview
-    void MoviePlayer1_MouseEnter();
-    void MoviePlayer1_Play();
-    void OpenMovieButton_Action();
-
     // Menu items of the window's menu bar, looked up by name (nullptr when there is none).
     QAction* HelpMenu() const;
     QAction* AppleAboutKorvessa() const;
@@ -204,15 +140,16 @@ public:
     QAction* FileRefreshiPodList() const;
     QAction* FileQuit() const;
     QAction* UntitledMenu4() const;
-    void AddMenuHandlers();
-
-    // Window events
     void Event_Resizing();
     void Event_Resized();
     void Event_Close();
-    void Event_Open();
-    bool Event_KeyDown(const QString& key);
 
+    // ---- app/DevicePoll.cpp: the device poll and the device list
+    void FindiPodTimer_Action();
+    void VolumePopup_Change();
+
+    // ---- app/MenuBar.cpp: the menu handlers
+    void AddMenuHandlers();
     // Menu handlers (each returns False: the command goes on to nobody else)
     bool _EditSelectAll_Action();
     bool _ApplePreferences_Action();
@@ -223,32 +160,120 @@ public:
     bool _HelpTarsewick_Action();
     bool _FileExportcurrentsonglist_Action();
 
-    // Methods
-    void BuildAlbumList(int column);
+    // ---- app/SearchField.cpp: the search field
+    void SearchField_TextChange();
+    bool SearchField_KeyDown(const QString& key);
+    void CancelSearchCanvas_Paint(QPainter& g);
+    bool CancelSearchCanvas_MouseDown(int x, int y);
+    void CancelSearchCanvas_MouseUp(int x, int y);
+
+    // ---- app/SongPreview.cpp: the song preview and Open Movie
+    void MoviePlayer1_MouseEnter();
+    void MoviePlayer1_Play();
+    void OpenMovieButton_Action();
+    bool Event_KeyDown(const QString& key);
+    void OpenMovie(const FolderItem& f);
+
+    // ---- app/StartupSequence.cpp: the start-up sequence
+    void Event_Open();
+
+    // ---- app/ToolbarActions.cpp: the toolbar and its jobs
+    void ToolBarControl_Open();
+    void RefreshButton_Open();
+    void RefreshButton_Action();
+    void CopyButton_Open();
+    void CopyButton_Action();
+    void BackupButton_Open();
+    void BackupButton_Action();
+    void SettingsButton_Open();
+    void SettingsButton_Action();
+    void EjectButton_Action();
+    void EjectButton_Open();
+    void PlayListButton_Action();
+    void PlayListButton_Open();
+    void AddButton_Open();
+    void AddButton_Action();
+    void BackupAction();
+    void CopyAction();
+    void AddToiTunesLibrary();
+
+    // ---- app/VersionDownload.cpp: the version download
+    void TCPSocket1_Error(int code);
+    void TCPSocket1_Connected();
+    void TCPSocket1_DownloadComplete(const QString& url, int httpStatus,
+                                     const QList<std::pair<QByteArray, QByteArray>>& headers,
+                                     const FolderItem& file);
+    void CheckVersion();
+
+    // ---- device/Eject.cpp: eject, refresh and forgetting the device
+    void EjectAction();
+    void ListAction();
+    void EraseInterface();
+    bool locateMobileDeviceFramework();
+
+    // ---- device/SongTableLoad.cpp: reading the device's database into the song table
     void BuildNewList();
     void AddToAlbumList(const QString& text);
     void AddToArtistList(const QString& text);
-    void BackupAction();
-    void CopyAction();
-    void EjectAction();
-    void ListAction();
-    void CountDisplayedSongs();
-    bool ReadPrefs();
-    void CheckVersion();
-    void WritePrefs();
-    void KeepColSizeCorrect();
-    void RestoreDefaults();
-    void BuildPlaylists();
-    bool PaintRowBack(QPainter& g, int row);
-    void AddToiTunesLibrary();
-    void OpenMovie(const FolderItem& f);
-    void ForceManualMode();
-    bool SelectAllVisible(bool isAdd);
-    bool ReadPrefsOld();
+
+    // ---- device/WorkingCopies.cpp: working copies of the device files
     void DeleteTempFiles();
-    void EraseInterface();
-    bool locateMobileDeviceFramework();
+
+    // ---- browser/AlbumList.cpp: the album list
+    void BuildAlbumList(int column);
+
+    // ---- browser/CellClick.cpp: cell clicks of the song lists
+    bool ListBox1d_CellClick(int row, int column, int x, int y);
+    bool ListBox1c_CellClick(int row, int column, int x, int y);
+    bool ListBox1b_CellClick(int row, int column, int x, int y);
+    bool ListBox1_CellClick(int row, int column, int x, int y);
+
+    // ---- browser/ColumnWidths.cpp: column widths of the song lists
+    void KeepColSizeCorrect();
+
+    // ---- browser/CompareRows.cpp: sorting the song lists
+    bool ListBox1d_CompareRows(int row1, int row2, int column, int& result);
+    bool ListBox1c_CompareRows(int row1, int row2, int column, int& result);
+    bool ListBox1b_CompareRows(int row1, int row2, int column, int& result);
+    bool ListBox1_CompareRows(int row1, int row2, int column, int& result);
+
+    // ---- browser/Counts.cpp: the counts line
+    void CountDisplayedSongs();
+
+    // ---- browser/ListEngine.cpp: the list engine's pass
+    void ListTimer_Action();
+
+    // ---- browser/PlaylistWindow.cpp: filling the playlist drawer
+    void BuildPlaylists();
+
+    // ---- browser/SelectAll.cpp: select all
+    bool SelectAllVisible(bool isAdd);
+
+    // ---- browser/SideLists.cpp: changes, keys and row shading of the lists
+    bool ListBox1d_CellBackgroundPaint(QPainter& g, int row, int column);
+    void ListBox1c_Change();
+    bool ListBox1c_CellBackgroundPaint(QPainter& g, int row, int column);
+    void ListBox1b_Change();
+    bool ListBox1b_CellBackgroundPaint(QPainter& g, int row, int column);
+    bool ListBox2_KeyDown(const QString& key);
+    void ListBox2_Change();
+    bool ListBox2_CellBackgroundPaint(QPainter& g, int row, int column);
+    bool ListBox1_DragRow(int row);
+    bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
+    bool ListBox3_KeyDown(const QString& key);
+    void ListBox3_Change();
+    bool ListBox3_CellBackgroundPaint(QPainter& g, int row, int column);
+    bool PaintRowBack(QPainter& g, int row);
+
+    // ---- settings/MainWindowPrefs.cpp: the prefs file
+    bool ReadPrefs();
+    void WritePrefs();
+    void RestoreDefaults();
+    bool ReadPrefsOld();
     bool CheckForFileFlag(const QString& name, bool& flag);
+
+    // ---- settings/ManualMode.cpp: the device's manual mode
+    void ForceManualMode();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

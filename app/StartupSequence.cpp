@@ -63,7 +63,7 @@ void appendToDeviceLog(const QString& message) {
 
 void MainWindow::Event_Open() {
     guarded(QStringLiteral("Open"), [&] {
-        // 1. The system version chooses how iPhones and iPod touches are reached: through
+        // The system version chooses how iPhones and iPod touches are reached: through
         // the helper executables before 10.5, directly after.
         step("system version");
         if (const std::optional<int> version = Platform::systemVersion()) {
@@ -76,7 +76,7 @@ void MainWindow::Event_Open() {
             Module1::useShellInterface = *version < 0x1050;
         }
 
-        // 2-6. iPhone support, then the flag files beside the program.
+        // iPhone support, then the flag files beside the program.
         step("iPhone support");
         Module1::EnableiPhoneSupport = true;
         step("flag files");
@@ -88,26 +88,26 @@ void MainWindow::Event_Open() {
         CheckForFileFlag(QStringLiteral("useNewiPhoneInterface"), flag);
         if (flag) Module1::useShellInterface = false;
 
-        // 7-8. Helpers left running by an earlier run, then the two helper shells (which run
+        // Helpers left running by an earlier run, then the two helper shells (which run
         // nothing until a device is connected).
         step("end old helpers");
         Module1::KillProcess(QStringLiteral("Tessaly"));
         Module1::KillProcess(QStringLiteral("Varnholt"));
         step("helper shells");
         Module1::ipSHL = std::make_unique<iPhoneShell>();
-        Module1::ipSHL->Mode = 2;
+        Module1::ipSHL->Mode = iPhoneShell::kInteractive;
         Module1::ipSHLCon = std::make_unique<iPhoneConShell>();
-        Module1::ipSHLCon->Mode = 2;
+        Module1::ipSHLCon->Mode = iPhoneShell::kInteractive;
 
-        // 9. Working copies of an earlier run.
+        // Working copies of an earlier run.
         step("delete working copies");
         DeleteTempFiles();
 
-        // 10. The columns of the song row layout.
+        // The columns of the song row layout.
         step("column indexes");
         Module1::setColumnIndexes();
 
-        // 11-14. The toolbar and the working layout of the lists: the playlist song list
+        // The toolbar and the working layout of the lists: the playlist song list
         // covers the artist and album lists and the song area below them.
         step("toolbar");
         ToolBarControl->InitWithView(0);
@@ -120,10 +120,10 @@ void MainWindow::Event_Open() {
         ListBox1d->setLeft(ListBox2->left());
         ListBox1d->setHeight(ListBox1->height() + ListBox1->top() - ListBox2->top());
 
-        // 15-17. Playlist side and which song-list columns the user may resize: all but the
+        // Playlist side and which song-list columns the user may resize: all but the
         // hidden SongID column.
         step("column resizability");
-        Module1::PlayListSide = 2;
+        Module1::PlayListSide = Module1::PlayListRight;
         const int n = ListBox1->columnCount();
         // Elements 0 to n, all False, then True for every column but the last.
         Module1::columnIsSizeable.clear();
@@ -137,18 +137,18 @@ void MainWindow::Event_Open() {
         for (ListBox* list : {ListBox1, ListBox1b, ListBox1c, ListBox1d})
             list->setColumnUserResizable(Module1::songIDcol, false);
 
-        // 18. A version file left by an older version.
+        // A version file left by an older version.
         step("stale version file");
         FolderItem stale = Platform::temporaryFolder().child(
             QString::fromLatin1(StartupSequence::kStaleVersionFile));
         if (stale.exists()) stale.remove();
 
-        // 19-22. Option defaults; the prefs file may replace each of them.
+        // Option defaults; the prefs file may replace each of them.
         step("option defaults");
         Module1::needToBuildList = true;
         StartupOptions::setStartupValues();
 
-        // 23. The prefs file, or the legacy one when it is missing.
+        // The prefs file, or the legacy one when it is missing.
         step("ReadPrefs");
         bool prefsFound = ReadPrefs();
         if (!prefsFound) {
@@ -162,7 +162,7 @@ void MainWindow::Event_Open() {
         Module1::downloadSite = QStringLiteral("http://") + App::makerHost() +
                                 QString::fromLatin1(StartupSequence::kVersionPath);
 
-        // 26. The version check, whose end starts the device poll, or the poll at once.
+        // The version check, whose end starts the device poll, or the poll at once.
         if (Module1::AutoCheckVersion && Module1::IsInternetLive()) {
             step("CheckVersion");
             CheckVersion();
@@ -171,13 +171,13 @@ void MainWindow::Event_Open() {
             FindiPodTimer->setMode(Timer::ModeMultiple);
         }
 
-        // 27. First start: the read-me, and the sequence waits for it.
+        // First start: the read-me, and the sequence waits for it.
         if (!prefsFound) {
             step("read-me");
             EntryPoints::table().showReadMeModal();
         }
 
-        // 28. The MobileDevice probe, by the path chosen above.
+        // The MobileDevice probe, by the path chosen above.
         step("MobileDevice probe");
         if (Module1::useShellInterface) {
             if (Module1::EnableiPhoneSupport && !locateMobileDeviceFramework()) {

@@ -107,7 +107,7 @@ void MainWindow::PlayListButton_Action() {
                     Module1::albumChanged = true;
                     return;
                 }
-                JobLaunch::table().showPlaylistDrawer(0, Height() - 60, Module1::PlayListSide);
+                JobLaunch::table().showPlaylistDrawer(0, Height() - kDrawerHeightInset, Module1::PlayListSide);
                 BuildPlaylists();
                 Module1::playlistWindowIsOpen = true;
             });

@@ -136,7 +136,8 @@ MainWindow& PlaylistWindow::mainWindow() const {
 }
 
 void PlaylistWindow::showWithin(MainWindow& window, int side) {
-    const Qt::DockWidgetArea area = side == 3 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    const Qt::DockWidgetArea area =
+        side == Module1::PlayListLeft ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
     const bool fresh = host() != &window;
     if (fresh || window.dockWidgetArea(this) != area) window.addDockWidget(area, this);
     setVisible(true);

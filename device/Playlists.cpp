@@ -113,7 +113,7 @@ void ReadPlaylistsThread::body() {
     const QByteArray& text = text_;
     const qsizetype size = text.size();
 
-    // 1. The items of the mounted iPod's iTunes folder give room for its On-The-Go files.
+    // The items of the mounted iPod's iTunes folder give room for its On-The-Go files.
     // The listing is read once for the whole read: reading it for every item made thousands
     // of saved On-The-Go files take minutes.
     QStringList items;
@@ -124,7 +124,7 @@ void ReadPlaylistsThread::body() {
     const int itemCount = int(items.size());
     step();
 
-    // 2. The playlists are the "mhyp" records before the first "mhlp" tag.
+    // The playlists are the "mhyp" records before the first "mhlp" tag.
     qsizetype listEnd = findTag(text, "mhlp", from_);
     if (listEnd < 0) listEnd = size;
     std::vector<qsizetype> starts; // each playlist's tag
@@ -160,7 +160,7 @@ void ReadPlaylistsThread::body() {
         step();
     }
 
-    // 3. An empty table with a column for every playlist and every possible On-The-Go file.
+    // An empty table with a column for every playlist and every possible On-The-Go file.
     // Rows are added as lists need them, so a crafted file cannot make it huge. The count
     // of lists changes together with the table, without a yield between them: the playlist
     // drawer, which may fill itself meanwhile, reads the one by the other.
@@ -172,7 +172,7 @@ void ReadPlaylistsThread::body() {
     table.clear();
     table.redim(mostEntries + 1, columnUbound);
 
-    // 4. The playlists.
+    // The playlists.
     int k = 2;
     for (; k <= Module1::numOfLists; ++k) {
         const int c = k - 2;
@@ -196,7 +196,7 @@ void ReadPlaylistsThread::body() {
     }
     // k is now numOfLists + 1: the first On-The-Go list goes after the last playlist.
 
-    // 6. The On-The-Go lists.
+    // The On-The-Go lists.
     if (Module1::iPodFound) {
         const FolderItem folder = DatabaseReader::selectediPodITunesFolder();
         if (folder.exists()) {
@@ -218,7 +218,7 @@ void ReadPlaylistsThread::body() {
             ReadOTG(temp.child(QStringLiteral("OTGPlaylistInfo")), k, QString());
     }
 
-    // 7. Trim.
+    // The table trimmed to the longest list.
     table.redim(maxNumEntries + 1, Module1::numOfLists);
 }
 

@@ -16,7 +16,8 @@ public:
     explicit iPhoneShell(QObject* parent = nullptr);
     ~iPhoneShell() override;
 
-    // Shell mode: 2 is interactive (the process keeps running and takes commands).
+    // Shell mode: kInteractive, the process keeps running and takes commands.
+    static constexpr int kInteractive = 2;
     int Mode = 0;
 
     bool isConnectediPhone = false;

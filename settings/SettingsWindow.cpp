@@ -360,7 +360,7 @@ void SettingsWindow::Event_Open() {
             yieldPoint();
         }
 
-        PlaylistLeftCheckbox->setChecked(Module1::PlayListSide == 3);
+        PlaylistLeftCheckbox->setChecked(Module1::PlayListSide == Module1::PlayListLeft);
         DisableRowShadingCheckbox->setChecked(Module1::DisableRowShading);
         ChangeCharsForPCCheckbox->setChecked(Module1::changeCharsForPC);
         RenameSongsPopup->setCurrentIndex(Module1::RenameSongsWhenCopied);
@@ -399,7 +399,7 @@ void SettingsWindow::PreserveRatingsCheckbox_Action() {
 
 void SettingsWindow::PushButton1_Action() {
     guarded(QStringLiteral("SettingsOK"), [&] {
-        // 1-2. Column widths: a hidden column is "0", a shown one keeps its width, or gets 100
+        // Column widths: a hidden column is "0", a shown one keeps its width, or gets 100
         // when it was hidden; every field is followed by a comma.
         QString widths;
         for (int i = 0; i < need(mainWindow().ListBox1).columnCount(); ++i) {
@@ -417,7 +417,7 @@ void SettingsWindow::PushButton1_Action() {
         for (ListBox* list : songLists(mainWindow()))
             list->setColumnWidths(widths);
 
-        // 3. The browse-by choice.
+        // The browse-by choice.
         if (FilterPopup->currentIndex() == 0 && Module1::IsComposerFiltered) {
             Module1::IsComposerFiltered = false;
             Module1::FilterColHasChanged = true;
@@ -426,7 +426,7 @@ void SettingsWindow::PushButton1_Action() {
             Module1::FilterColHasChanged = true;
         }
 
-        // 4. Resizability follows the shown columns.
+        // Resizability follows the shown columns.
         for (int i = 0; i < need(mainWindow().ListBox1).columnCount(); ++i) {
             const bool sizeable = Module1::columnIsSizeable[i];
             for (ListBox* list : songLists(mainWindow()))
@@ -441,10 +441,10 @@ void SettingsWindow::PushButton1_Action() {
         Module1::AutoCheckVersion = AutoCheckVersionCheckbox->isChecked();
         storeChoice(DestPopup, Module1::CopyDestFolderType);
 
-        // 6. At every OK while automatic checking is on.
+        // At every OK while automatic checking is on.
         if (Module1::AutoCheckVersion && Module1::IsInternetLive()) mainWindow().CheckVersion();
 
-        // 7. The left list shows artists or composers as chosen once the database is read
+        // The left list shows artists or composers as chosen once the database is read
         // again.
         if (Module1::FilterColHasChanged) {
             mainWindow().ListAction();
@@ -452,7 +452,8 @@ void SettingsWindow::PushButton1_Action() {
         }
 
         // 8.
-        Module1::PlayListSide = PlaylistLeftCheckbox->isChecked() ? 3 : 2;
+        Module1::PlayListSide =
+            PlaylistLeftCheckbox->isChecked() ? Module1::PlayListLeft : Module1::PlayListRight;
         Module1::DisableRowShading = DisableRowShadingCheckbox->isChecked();
         Module1::changeCharsForPC = ChangeCharsForPCCheckbox->isChecked();
         Module1::preserveRatings = PreserveRatingsCheckbox->isChecked();

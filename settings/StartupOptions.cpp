@@ -73,7 +73,7 @@ void restoreDefaultOptions() {
     Module1::OnlyIfNewerModDate = false;
     Module1::AutoCheckVersion = true;
     Module1::IsComposerFiltered = false;
-    Module1::PlayListSide = 2;
+    Module1::PlayListSide = Module1::PlayListRight;
     Module1::DisableRowShading = false;
     Module1::changeCharsForPC = false;
     Module1::RenameSongsWhenCopied = 2;
