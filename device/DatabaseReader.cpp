@@ -754,11 +754,21 @@ QByteArray playlistPart(const QByteArray& db) {
     return db.mid(playlistPartOffset(db));
 }
 
-FolderItem selectediPodITunesFolder() {
+namespace {
+FolderItem selectedVolume() {
     const int index = volumeSource() ? volumeSource()() : Module1::currentiPod;
     const FolderItem root = Platform::volume(index);
     if (root.isNil()) throw NilObjectException();
-    return root.child(QStringLiteral("iPod_Control")).child(QStringLiteral("iTunes"));
+    return root;
+}
+} // namespace
+
+FolderItem selectediPodITunesFolder() {
+    return selectedVolume().child(QStringLiteral("iPod_Control")).child(QStringLiteral("iTunes"));
+}
+
+bool onSelectediPod(const FolderItem& file) {
+    return file.resolvesInside(selectedVolume());
 }
 
 void setSelectedVolumeSource(std::function<int()> source) {

@@ -124,6 +124,9 @@ qsizetype playlistPartOffset(const QByteArray& db);
 // the source installed with setSelectedVolumeSource (the main window gives
 // Module1.aAvailableiPods of VolumePopup's selected row); without one, Module1.currentiPod.
 FolderItem selectediPodITunesFolder();
+// Whether file, links followed, lies on the selected iPod's volume: a device file linked to
+// a file of the user's is not the device's, and is read as missing.
+bool onSelectediPod(const FolderItem& file);
 void setSelectedVolumeSource(std::function<int()> source);
 
 } // namespace DatabaseReader

@@ -82,6 +82,8 @@ int mergePlayCounts(const QByteArray& file) {
 void ReadPlayCounts() {
     const FolderItem f = playCountsFile();
     if (f.isNil() || !f.exists() || f.length() == 0) return;
+    // A mounted iPod's file linked to a file off the device is none of the device's.
+    if (Module1::iPodFound && !DatabaseReader::onSelectediPod(f)) return;
     // A FIFO, a device node or an oversized file in its place holds no play counts.
     const FileRead::Result read =
         FileRead::readWhole(f.path(), DatabaseReader::kMaxPlayCountsBytes);

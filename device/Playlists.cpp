@@ -77,7 +77,7 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizety
 
 ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
     : text_(std::move(data)), from_(std::clamp<qsizetype>(from, 0, text_.size())),
-      generation_(g_generation) {
+      generation_(g_generation), cellBound_(cellBoundFor(text_.size())) {
     setName(QStringLiteral("ReadPlaylistsThread"));
 }
 
@@ -93,7 +93,7 @@ void ReadPlaylistsThread::step() {
 void ReadPlaylistsThread::ensureRows(int rowUbound) {
     auto& table = Module1::aPlaylists;
     if (rowUbound <= table.ubound(1)) return;
-    if (static_cast<long long>(rowUbound + 1) * table.columnCount() > kMaxCells)
+    if (static_cast<long long>(rowUbound + 1) * table.columnCount() > cellBound_)
         throw OutOfBoundsException();
     table.redim(rowUbound, table.ubound(2));
 }
@@ -165,7 +165,7 @@ void ReadPlaylistsThread::body() {
     // of lists changes together with the table, without a yield between them: the playlist
     // drawer, which may fill itself meanwhile, reads the one by the other.
     const int columnUbound = 1 + playlists + itemCount;
-    if (static_cast<long long>(mostEntries + 2) * (columnUbound + 1) > kMaxCells)
+    if (static_cast<long long>(mostEntries + 2) * (columnUbound + 1) > cellBound_)
         throw OutOfBoundsException();
     Module1::numOfLists = 1 + playlists;
     auto& table = Module1::aPlaylists;
@@ -224,6 +224,8 @@ void ReadPlaylistsThread::body() {
 
 bool ReadPlaylistsThread::ReadOTG(const FolderItem& item, int& k, const QString& suffix) {
     if (item.isNil() || !item.exists()) return false;
+    // A mounted iPod's file linked off the device is read as missing.
+    if (Module1::iPodFound && !DatabaseReader::onSelectediPod(item)) return false;
     // A FIFO, a device node or an oversized file in an On-The-Go file's place holds no list.
     const FileRead::Result read = FileRead::readWhole(item.path(), DatabaseReader::kMaxOTGBytes);
     if (!read) {
@@ -233,6 +235,8 @@ bool ReadPlaylistsThread::ReadOTG(const FolderItem& item, int& k, const QString&
     const QByteArray& data = *read.bytes;
     step();
     const qsizetype size = data.size();
+    // The file's entries have their own bytes: the table may grow by what they can hold.
+    cellBound_ = std::min(kMaxCells, cellBound_ + kCellsPerFileByte * (long long)size);
     if (size <= 20) return true;
     const int32_t headerLength = int32At(data, size, 4);
     const int32_t count = int32At(data, size, 12);

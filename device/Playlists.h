@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include "framework/FolderItem.h"
 #include "framework/Thread.h"
 
@@ -81,6 +82,16 @@ public:
     // ends the reader with the out-of-bounds message instead of exhausting memory. It is
     // sized for real devices: a 60,000-song library with some 660 playlists still fits.
     static constexpr long long kMaxCells = 40LL * 1000 * 1000;
+    // Within that, the table is bounded by what the file can hold: every entry and every
+    // list has its own record in the file, and a real library's records (a track, its
+    // texts, its playlist items) take far more than a byte per cell of the table. So a
+    // small crafted file of bare tags (one long list beside hundreds of empty ones) cannot
+    // make a table of a gigabyte; memory grows with the file, not with a constant.
+    static constexpr long long kCellsPerFileByte = 2;
+    static constexpr long long kMinCells = 1000LL * 1000; // room for small libraries
+    static long long cellBoundFor(qsizetype fileBytes) {
+        return std::min(kMaxCells, kMinCells + kCellsPerFileByte * (long long)fileBytes);
+    }
 
 private:
     void body();
@@ -89,4 +100,5 @@ private:
     const QByteArray text_;
     const qsizetype from_;
     int generation_;
+    long long cellBound_; // cellBoundFor the text; On-The-Go files add their own bytes
 };

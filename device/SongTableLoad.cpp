@@ -53,13 +53,22 @@ FolderItem databaseFile() {
     }
     const FolderItem iTunes = DatabaseReader::selectediPodITunesFolder();
     const FolderItem compressed = iTunes.child(QStringLiteral("iTunesCDB"));
-    if (compressed.exists()) {
+    // A database linked to a file off the device is none of the device's.
+    if (compressed.exists() && DatabaseReader::onSelectediPod(compressed)) {
         const FolderItem copy = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
         if (copy.exists()) copy.remove();
         Module1::ConvertCDB(compressed, copy);
         return copy;
     }
-    return iTunes.child(QStringLiteral("iTunesDB"));
+    const FolderItem plain = iTunes.child(QStringLiteral("iTunesDB"));
+    if (plain.exists() && !DatabaseReader::onSelectediPod(plain)) {
+        // Linked off the device: there is no database, as for a compressed one that does not
+        // inflate (the working copy, which is not there, is what is read).
+        const FolderItem none = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+        if (none.exists()) none.remove();
+        return none;
+    }
+    return plain;
 }
 
 void noDatabaseFound(MainWindow& w) {

@@ -25,55 +25,96 @@ bool makeSpecial(const QString& path, Special kind) {
 
 // Each kind of device file the load reads whole, as a FIFO (which would block the read for
 // good) and as a link to /dev/zero (which would be read until memory runs out): the load
-// ends. The database itself is a file that cannot be read; a compressed one does not
-// inflate, so there is no database; the others give nothing.
+// ends. A FIFO as the database is a file that cannot be read, as a compressed one it does not
+// inflate, so there is no database; a link out of the device is no file of the device; the
+// other files give nothing.
 TEST_F(CraftedDeviceTest, SpecialFilesInTheDevicesPlacesReadAsMissing) {
     struct Case {
         const char* file;
-        const char* status;  // what the load says afterwards
+        Special kind;
+        const char* status;  // what the load says afterwards ("": whatever it said before)
         const char* message; // the one message shown, if any
     } cases[] = {
-        {"iTunesDB", "", "NilObject in Build New List"},
-        {"iTunesCDB", "No Database Found", nullptr},
-        {"OTGPlaylistInfo", "4 songs loaded", nullptr},
-        {"OTGPlaylistInfo_1", "4 songs loaded", nullptr},
-        {"Play Counts", "4 songs loaded", nullptr},
+        {"iTunesDB", Special::Fifo, "", "NilObject in Build New List"},
+        {"iTunesCDB", Special::Fifo, "No Database Found", nullptr},
+        // A link out of the device is no file of the device: the plain database is read.
+        {"iTunesDB", Special::LinkToDevZero, "No Database Found", nullptr},
+        {"iTunesCDB", Special::LinkToDevZero, "4 songs loaded", nullptr},
+        {"OTGPlaylistInfo", Special::Fifo, "4 songs loaded", nullptr},
+        {"OTGPlaylistInfo", Special::LinkToDevZero, "4 songs loaded", nullptr},
+        {"OTGPlaylistInfo_1", Special::Fifo, "4 songs loaded", nullptr},
+        {"OTGPlaylistInfo_1", Special::LinkToDevZero, "4 songs loaded", nullptr},
+        {"Play Counts", Special::Fifo, "4 songs loaded", nullptr},
+        {"Play Counts", Special::LinkToDevZero, "4 songs loaded", nullptr},
     };
     const FolderItem root = volumes.addIPod(QStringLiteral("IPOD"));
     const QString folder = root.path() + "/iPod_Control/iTunes";
-    for (const Special kind : {Special::Fifo, Special::LinkToDevZero}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.file) + (kind == Special::Fifo ? " as a FIFO"
-                                                                       : " linked to /dev/zero"));
-            resetDeviceGlobals();
-            for (const char* name : {"iTunesDB", "iTunesCDB", "OTGPlaylistInfo",
-                                     "OTGPlaylistInfo_1", "Play Counts"})
-                QFile::remove(folder + "/" + name);
-            ASSERT_TRUE(ITunesDBBuilder::writeITunesFiles(
-                root.path(), {{"iTunesDB", smallDatabase(4, "Pod")},
-                              {"OTGPlaylistInfo", ITunesDBBuilder::buildOTGPlaylistInfo({0})}}));
-            ASSERT_TRUE(makeSpecial(folder + "/" + c.file, kind));
+    for (const Case& c : cases) {
+        const Special kind = c.kind;
+        SCOPED_TRACE(std::string(c.file) + (kind == Special::Fifo ? " as a FIFO"
+                                                                   : " linked to /dev/zero"));
+        resetDeviceGlobals();
+        for (const char* name : {"iTunesDB", "iTunesCDB", "OTGPlaylistInfo",
+                                 "OTGPlaylistInfo_1", "Play Counts"})
+            QFile::remove(folder + "/" + name);
+        ASSERT_TRUE(ITunesDBBuilder::writeITunesFiles(
+            root.path(), {{"iTunesDB", smallDatabase(4, "Pod")},
+                          {"OTGPlaylistInfo", ITunesDBBuilder::buildOTGPlaylistInfo({0})}}));
+        ASSERT_TRUE(makeSpecial(folder + "/" + c.file, kind));
 
-            Module1::FindiPod();
-            ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+        Module1::FindiPod();
+        ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
 
-            if (*c.status) {
-                EXPECT_EQ(status(), QString::fromLatin1(c.status));
-            }
-            EXPECT_EQ(dialogs.messages(),
-                      c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
-            dialogs.clear();
-            if (QByteArray(c.file) == "iTunesCDB") {
-                EXPECT_FALSE(WorkingCopies::workingCopy(WorkingCopies::kITunesDB).exists());
-            }
-            if (QByteArray(c.file) == "OTGPlaylistInfo") {
-                // The database's own list is read; no On-The-Go list is made from the FIFO.
-                EXPECT_EQ(Module1::numOfLists, 2);
-                for (int col = 0; col <= Module1::aPlaylists.ubound(2); ++col)
-                    EXPECT_NE(Module1::aPlaylists(0, col), QStringLiteral("On-The-Go"));
-            }
+        if (*c.status) {
+            EXPECT_EQ(status(), QString::fromLatin1(c.status));
+        }
+        EXPECT_EQ(dialogs.messages(),
+                  c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        dialogs.clear();
+        if (QByteArray(c.file) == "iTunesCDB") {
+            EXPECT_FALSE(WorkingCopies::workingCopy(WorkingCopies::kITunesDB).exists());
+        }
+        if (QByteArray(c.file) == "OTGPlaylistInfo") {
+            // The database's own list is read; no On-The-Go list is made from the FIFO.
+            EXPECT_EQ(Module1::numOfLists, 2);
+            for (int col = 0; col <= Module1::aPlaylists.ubound(2); ++col)
+                EXPECT_NE(Module1::aPlaylists(0, col), QStringLiteral("On-The-Go"));
         }
     }
+}
+
+// The device's own files linked to files of the user's (here a database of two songs, a
+// play-count file and an On-The-Go list): none is read as the device's.
+TEST_F(CraftedDeviceTest, DeviceFilesLinkedOffTheDeviceReadAsMissing) {
+    QTemporaryDir home;
+    const QString other = home.path() + "/other";
+    ASSERT_TRUE(writeFile(other, smallDatabase(2, "Not the device")));
+    const FolderItem root = volumes.addIPod(QStringLiteral("IPOD"));
+    const QString folder = root.path() + "/iPod_Control/iTunes";
+    const auto link = [&](const char* name) {
+        QFile::remove(folder + "/" + name);
+        return ::symlink(other.toUtf8().constData(), (folder + "/" + name).toUtf8().constData()) ==
+               0;
+    };
+
+    ASSERT_TRUE(link("iTunesDB"));
+    Module1::FindiPod();
+    EXPECT_EQ(status(), QStringLiteral("No Database Found"));
+
+    // A compressed database linked off the device leaves the plain one to be read; linked
+    // On-The-Go and play-count files add nothing.
+    resetDeviceGlobals();
+    ASSERT_TRUE(writeFile(folder + "/iTunesDB.tmp", smallDatabase(4, "Pod")));
+    ASSERT_TRUE(QFile::remove(folder + "/iTunesDB"));
+    ASSERT_TRUE(QFile::rename(folder + "/iTunesDB.tmp", folder + "/iTunesDB"));
+    for (const char* name : {"iTunesCDB", "OTGPlaylistInfo", "Play Counts"})
+        ASSERT_TRUE(link(name));
+    Module1::FindiPod();
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+    EXPECT_EQ(status(), QStringLiteral("4 songs loaded"));
+    EXPECT_EQ(Module1::numOfLists, 2);
+    EXPECT_EQ(Module1::aSongs(1, SongModule::playCountCol), QString());
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
 }
 
 TEST_F(CraftedDeviceTest, CompressedDatabaseIsInflatedOncePerSearch) {
@@ -114,6 +155,26 @@ TEST_F(CraftedDeviceTest, CompressedDatabaseCannotFillTheRuntimeFolder) {
 
     EXPECT_EQ(status(), QStringLiteral("No Database Found"));
     EXPECT_FALSE(WorkingCopies::workingCopy(WorkingCopies::kITunesDB).exists());
+}
+
+// A database of 237 KB, one playlist of 59,999 entries beside 660 empty ones: the playlist
+// table is bounded by what such a file can hold, so it is refused (with the reader's own
+// message) instead of costing a gigabyte; the songs are read.
+TEST_F(CraftedDeviceTest, APlaylistFloodCostsWhatItsFileCanHold) {
+    const QByteArray flood = ITunesDBBuilder::buildPlaylistFlood();
+    EXPECT_LT(flood.size(), 240 * 1024);
+    addIPod(QStringLiteral("IPOD"), {{"iTunesDB", flood}});
+
+    Module1::FindiPod();
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
+
+    EXPECT_EQ(status(), QStringLiteral("1 songs loaded"));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("OutOfBounds in Read Playlist Thread")});
+    EXPECT_LT(Module1::aPlaylists.rowCount() * Module1::aPlaylists.columnCount(),
+              ReadPlaylistsThread::cellBoundFor(flood.size()));
+
+    // The same lists with real records in a file of their size are read.
+    EXPECT_GE(ReadPlaylistsThread::cellBoundFor(60 << 20), ReadPlaylistsThread::kMaxCells);
 }
 
 } // namespace

@@ -206,6 +206,19 @@ QByteArray buildITunesDB(const std::vector<TrackSpec>& tracks,
     return out;
 }
 
+QByteArray buildPlaylistFlood(int entries, int emptyLists) {
+    std::vector<TrackSpec> one(1);
+    one[0].title = QStringLiteral("Flood");
+    QByteArray db = buildITunesDB(one);
+    db.reserve(db.size() + 4 * (qsizetype(entries) + emptyLists + 1));
+    db += "mhyp";
+    for (int i = 0; i < entries; ++i)
+        db += "mhip";
+    for (int i = 0; i < emptyLists; ++i)
+        db += "mhyp";
+    return db;
+}
+
 QByteArray compressedFile(const QByteArray& head, const QByteArray& body) {
     uLongf bound = compressBound(uLong(body.size()));
     QByteArray z(qsizetype(bound), '\0');

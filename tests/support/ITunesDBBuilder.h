@@ -66,6 +66,11 @@ QByteArray buildITunesDB(const std::vector<TrackSpec>& tracks,
                          const std::vector<PlaylistSpec>& playlists = {},
                          const DatabaseOptions& options = {});
 
+// A crafted database of some 237 KB: one track, then bare "mhyp" and "mhip" tags making one
+// playlist of `entries` items beside `emptyLists` empty ones. Read into a table of one row
+// per entry and one column per list, it would need some 40 million cells.
+QByteArray buildPlaylistFlood(int entries = 59999, int emptyLists = 660);
+
 // The compressed form of a plain database: its header (length at offset 4) kept, the rest
 // one zlib stream.
 QByteArray buildITunesCDB(const QByteArray& plainDatabase);
