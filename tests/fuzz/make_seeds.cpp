@@ -1,6 +1,6 @@
 // Writes the seed corpus of the database fuzz targets with the test builders:
-//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb, DIR/rtf,
-//                         DIR/library
+//   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb,
+//                         DIR/device, DIR/rtf, DIR/library
 #include "device/DatabaseReader.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/ITunesLibraryBuilder.h"
@@ -64,6 +64,30 @@ int main(int argc, char** argv) {
                                      buildPlayCounts(entries, 28)}) &&
          ok;
     ok = write(out + "/cdb", {buildITunesCDB(db), buildITunesCDB(db3)}) && ok;
+    // A device folder (fuzz_device): two bytes of file kinds (an octal digit a file, the
+    // first file lowest: 0 missing, 1..4 regular, 5 FIFO, 6 /dev/zero, 7 a link off the
+    // device), a 16-bit length for each of iTunesDB, iTunesCDB, OTGPlaylistInfo and
+    // OTGPlaylistInfo_1, then their bytes; Play Counts takes the rest.
+    const auto device = [](unsigned kinds, const std::vector<QByteArray>& files) {
+        QByteArray b;
+        b += char(kinds & 0xff);
+        b += char(kinds >> 8);
+        for (size_t i = 0; i + 1 < files.size(); ++i) {
+            b += char(files[i].size() & 0xff);
+            b += char((files[i].size() >> 8) & 0xff);
+        }
+        for (const QByteArray& f : files)
+            b += f;
+        return b;
+    };
+    const QByteArray small = buildITunesDB(largeLibrary(2), {{"Two", {1, 2}}});
+    const QByteArray otg = buildOTGPlaylistInfo({0, 1});
+    const QByteArray counts = buildPlayCounts(entries);
+    ok = write(out + "/device",
+               {device(011101, {small, {}, otg, otg, counts}),
+                device(011111, {small, buildITunesCDB(small), otg, otg, counts}),
+                device(076501, {small, {}, otg, otg, counts})}) &&
+         ok;
     ok = QDir().mkpath(out + "/prefs") && ok; // no seeds of ours; the target starts empty
     ok = write(out + "/rtf",
                {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
