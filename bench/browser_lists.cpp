@@ -1,9 +1,12 @@
 // The list engine on a realistic library: a pass that fills the all-songs list, a pass that
-// filters by one artist, and a whole search, over a song table read by the database reader
-// from a generated database. The main window is shown (offscreen), so rows reach the views
-// and the search runs with the window repainting between its slices.
+// filters by one artist, a whole search, and a large playlist shown and sorted, over a song
+// table read by the database reader from a generated database. The main window is shown
+// (offscreen), so rows reach the views and the search runs with the window repainting
+// between its slices.
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/PlaylistWindow.h"
+#include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
@@ -69,7 +72,7 @@ void BM_ShowAllSongs(benchmark::State& state) {
     }
     state.counters["rows"] = w.ListBox1->listCount();
 }
-BENCHMARK(BM_ShowAllSongs)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAllSongs)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 void BM_ArtistFilter(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -89,7 +92,7 @@ void BM_ArtistFilter(benchmark::State& state) {
     state.counters["rows"] = w.ListBox1b->listCount();
     state.counters["albums"] = w.ListBox3->listCount() - 1;
 }
-BENCHMARK(BM_ArtistFilter)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtistFilter)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 // Counts the paints of the results list while a search runs.
 class PaintCounter : public QObject {
@@ -130,6 +133,60 @@ void BM_Search(benchmark::State& state) {
     state.counters["paints"] =
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Search)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+// A playlist of n entries (every third song, from the end of the library towards its
+// start) in a library of 3n songs, the drawer open on it, and the pass that shows it.
+MainWindow& playlistShown(int n) {
+    MainWindow& w = libraryWindow(3 * n);
+    Module1::aPlaylists.redim(n + 1, 0);
+    Module1::aPlaylists(0, 0) = QStringLiteral("Every Third");
+    Module1::aPlaylists(1, 0) = QString::number(n);
+    for (int j = 1; j <= n; ++j)
+        Module1::aPlaylists(j + 1, 0) = QString::number(3 * (n - j) + 2);
+    Module1::numOfLists = 2;
+    w.BuildPlaylists();
+    ListBox& box = *PlaylistWindow::instance().PlaylistBox;
+    box.setListIndex(1);
+    Module1::playListChanged = true;
+    w.ListTimer_Action();
+    return w;
+}
+
+void BM_ShowPlaylist(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MainWindow& w = playlistShown(n);
+    for (auto _ : state) {
+        Module1::playListChanged = true;
+        w.ListTimer_Action();
+        state.PauseTiming();
+        if (w.ListBox1d->listCount() != n) state.SkipWithError("ListBox1d not filled");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = w.ListBox1d->listCount();
+    state.counters["songs"] = Module1::aSongs.ubound(1);
+}
+BENCHMARK(BM_ShowPlaylist)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_SortPlaylistBy(benchmark::State& state, int* column) {
+    const int n = static_cast<int>(state.range(0));
+    MainWindow& w = playlistShown(n);
+    ListBox& list = *w.ListBox1d;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Module1::playListChanged = true;
+        w.ListTimer_Action();
+        list.setSortedColumn(-1); // so that the heading sorts ascending
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        list.pressHeader(*column);
+    }
+    state.counters["rows"] = list.listCount();
+}
+BENCHMARK_CAPTURE(BM_SortPlaylistBy, DateAdded, &SongModule::addedCol)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -85,9 +85,10 @@ void BM_SortBy(benchmark::State& state, int* column) {
     SongModule::aSongDateAML.clear();
 }
 
-BENCHMARK_CAPTURE(BM_SortBy, Song, &Module1::songCol)->Arg(60000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SortBy, Size, &Module1::sizCol)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortBy, Song, &Module1::songCol)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SortBy, Size, &Module1::sizCol)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SortBy, DateAdded, &SongModule::addedCol)
+    ->Arg(6000)
     ->Arg(60000)
     ->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -118,8 +120,26 @@ private:
     QStringList files_;
 };
 
+// "cp -r" of the iPod's Music folder into the destination, in seconds; -1 when it failed.
+double timeCpR(const BackupWorld& world) {
+    QDir(world.destination()).removeRecursively();
+    ::sync();
+    world.warm();
+    const auto start = std::chrono::steady_clock::now();
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"),
+                                    world.ipodRoot() + QStringLiteral("/iPod_Control/Music"),
+                                    world.destination()});
+    if (!cp.waitForFinished(600000) || cp.exitCode() != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each run of the job is followed by a "cp -r" of the same tree (outside the timing), so
+// that both see the same disk and page cache: cp_ratio is cp's time over the job's, the
+// share of cp's speed the job reaches.
 void BM_Backup(benchmark::State& state) {
     BackupWorld& world = BackupWorld::get();
+    double jobSeconds = 0, cpSeconds = 0;
     ScopedFakeDialogs dialogs;
     Clock::setVirtual(true);
     showSongs(world.database());
@@ -142,12 +162,21 @@ void BM_Backup(benchmark::State& state) {
         dialogs.clear();
         dialogs.queueItem(FolderItem(world.destination()));
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         Thread::start<NewCopyThread>();
         if (!Scheduler::instance().runUntilIdle(600000)) state.SkipWithError("the job hung");
+        jobSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                          .count();
+        state.PauseTiming();
         if (!dialogs.messages().isEmpty())
             state.SkipWithError(dialogs.messages().first().toStdString().c_str());
+        const double cp = timeCpR(world);
+        if (cp < 0) state.SkipWithError("cp failed");
+        cpSeconds += cp;
+        state.ResumeTiming();
     }
     Clock::setVirtual(false);
+    if (jobSeconds > 0) state.counters["cp_ratio"] = cpSeconds / jobSeconds;
     state.SetBytesProcessed(state.iterations() * kSongs * kSongSize);
     QDir(world.destination()).removeRecursively();
 }
@@ -155,24 +184,20 @@ BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3
 
 void BM_CpR(benchmark::State& state) {
     BackupWorld& world = BackupWorld::get();
-    const QString source = world.ipodRoot() + QStringLiteral("/iPod_Control/Music");
     for (auto _ : state) {
-        state.PauseTiming();
-        QDir(world.destination()).removeRecursively();
-        ::sync();
-        world.warm();
-        state.ResumeTiming();
-        QProcess cp;
-        cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, world.destination()});
-        if (!cp.waitForFinished(600000) || cp.exitCode() != 0) state.SkipWithError("cp failed");
+        const double seconds = timeCpR(world);
+        if (seconds < 0) state.SkipWithError("cp failed");
+        state.SetIterationTime(std::max(seconds, 0.0));
     }
     state.SetBytesProcessed(state.iterations() * kSongs * kSongSize);
     QDir(world.destination()).removeRecursively();
 }
-BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_Export(benchmark::State& state) {
-    static const QByteArray db = ITunesDBBuilder::buildLargeDatabase(int(state.range(0))).db;
+    static std::map<int, QByteArray> dbs;
+    QByteArray& db = dbs[int(state.range(0))];
+    if (db.isEmpty()) db = ITunesDBBuilder::buildLargeDatabase(int(state.range(0))).db;
     ScopedFakeDialogs dialogs;
     showSongs(db);
     QTemporaryDir dir;
@@ -185,6 +210,6 @@ void BM_Export(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["bytes"] = double(QFileInfo(file.path()).size());
 }
-BENCHMARK(BM_Export)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Export)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "device/DatabaseReader.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
+#include "framework/FileRead.h"
 #include "support/ITunesDBBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <malloc.h>
 #include <vector>
 
@@ -48,7 +54,10 @@ void forgetBuildMemory() {
 }
 
 const Input& input(int tracks) {
-    static Input in = [tracks] {
+    static std::map<int, Input> inputs;
+    auto found = inputs.find(tracks);
+    if (found != inputs.end()) return found->second;
+    return inputs[tracks] = [tracks] {
         Input i;
         if (!g_dbPath.isEmpty()) {
             QFile f(g_dbPath);
@@ -68,8 +77,111 @@ const Input& input(int tracks) {
         DatabaseReader::loadSongTable(i.db);
         return i;
     }();
-    return in;
 }
+
+// The first read after start-up, as the user waits for it after plugging the device in:
+// the file read from disk, decoded into a song table that never held a song, its playlists
+// and its play counts, with none of the reader's texts made before. Each run is a process
+// of its own (a fork before anything was read), so nothing of an earlier run helps; the
+// time is the child's own, from opening the file to the merged play counts, and the peak is
+// the child's peak resident memory.
+struct FirstLoad {
+    double seconds = -1;
+    double peakMiB = 0;
+    int songs = 0;
+};
+
+// The database and its "Play Counts" as files: the one given with --db, or the built one.
+struct Files {
+    QString db;
+    QString playCounts;
+};
+const Files& files(int tracks) {
+    static std::map<int, Files> made;
+    static QTemporaryDir dir;
+    if (!g_dbPath.isEmpty()) {
+        static const Files given{g_dbPath,
+                                 QFileInfo(g_dbPath).dir().filePath(QStringLiteral("Play Counts"))};
+        return given;
+    }
+    auto it = made.find(tracks);
+    if (it != made.end()) return it->second;
+    const QString folder = dir.filePath(QString::number(tracks));
+    QDir().mkpath(folder);
+    {
+        const ITunesDBBuilder::LargeDatabase l = ITunesDBBuilder::buildLargeDatabase(tracks);
+        for (const auto& [name, bytes] : {std::pair{"iTunesDB", &l.db},
+                                          std::pair{"Play Counts", &l.playCounts}}) {
+            QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+            if (f.open(QIODevice::WriteOnly)) f.write(*bytes);
+        }
+    }
+    forgetBuildMemory();
+    return made[tracks] = Files{folder + QStringLiteral("/iTunesDB"),
+                               folder + QStringLiteral("/Play Counts")};
+}
+
+FirstLoad firstLoadInChild(const Files& f) {
+    int pipeFds[2];
+    FirstLoad result;
+    if (pipe(pipeFds) != 0) return result;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return result;
+    }
+    if (child == 0) {
+        close(pipeFds[0]);
+        forgetBuildMemory();
+        FirstLoad r;
+        const auto start = std::chrono::steady_clock::now();
+        const FileRead::Result db = FileRead::readWhole(f.db, DatabaseReader::kMaxDatabaseBytes);
+        if (db) {
+            r.songs = DatabaseReader::loadSongTable(*db.bytes);
+            ReadPlaylistsThread reader(*db.bytes, DatabaseReader::playlistPartOffset(*db.bytes));
+            reader.Event_Run();
+            const FileRead::Result pc = FileRead::readWhole(f.playCounts, 64 * FileRead::kMiB);
+            if (pc) PlayCounts::mergePlayCounts(*pc.bytes);
+            benchmark::DoNotOptimize(Module1::aSongs.ubound(1));
+            r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                            .count();
+        }
+        r.peakMiB = peakMiB();
+        const ssize_t written = write(pipeFds[1], &r, sizeof r);
+        _exit(written == ssize_t(sizeof r) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    if (read(pipeFds[0], &result, sizeof result) != ssize_t(sizeof result)) result = FirstLoad();
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return result;
+}
+
+void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
+    const Files& f = files(int(state.range(0)));
+    ITunesDBBuilder::setSongTableColumns();
+    FirstLoad last;
+    double peak = 0;
+    for (auto _ : state) {
+        last = firstLoadInChild(f);
+        if (last.seconds < 0) {
+            state.SkipWithError("the database could not be read");
+            return;
+        }
+        state.SetIterationTime(last.seconds);
+        peak = std::max(peak, last.peakMiB);
+    }
+    state.counters["songs"] = last.songs;
+    state.counters["db_MiB"] = double(QFileInfo(f.db).size()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_ReadDatabaseIntoEmptyTable)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadDatabase(benchmark::State& state) {
     const Input& in = input(int(state.range(0)));
@@ -91,34 +203,9 @@ void BM_ReadDatabase(benchmark::State& state) {
     state.counters["db_MiB"] = double(in.db.size()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = peakMiB();
 }
-BENCHMARK(BM_ReadDatabase)->Arg(60000)->Unit(benchmark::kMillisecond);
-
-// The same read into an empty song table, as the first read after start-up does it: every
-// cell is new. (BM_ReadDatabase reads again into the table of the previous read, where the
-// cells that keep their text are left alone.)
-void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
-    const Input& in = input(int(state.range(0)));
-    if (in.db.isEmpty()) {
-        state.SkipWithError("no database");
-        return;
-    }
-    ITunesDBBuilder::setSongTableColumns();
-    int songs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Module1::aSongs.clear();
-        state.ResumeTiming();
-        songs = DatabaseReader::loadSongTable(in.db);
-        ReadPlaylistsThread reader(in.db, DatabaseReader::playlistPartOffset(in.db));
-        reader.Event_Run();
-        PlayCounts::mergePlayCounts(in.playCounts);
-        benchmark::DoNotOptimize(Module1::aSongs.ubound(1));
-    }
-    // No peak here: the texts freed with each emptied table stay with the allocator, so the
-    // process's peak says more about that than about the read.
-    state.counters["songs"] = songs;
-}
-BENCHMARK(BM_ReadDatabaseIntoEmptyTable)->Arg(60000)->Unit(benchmark::kMillisecond);
+// Registered after the first-load benchmark, whose children must be forked before this
+// process read anything.
+BENCHMARK(BM_ReadDatabase)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

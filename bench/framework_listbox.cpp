@@ -79,7 +79,7 @@ void BM_ListBoxFill(benchmark::State& state) {
     state.counters["cells_painted_per_fill"] =
         static_cast<double>(cellsPainted) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ListBoxFill)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxFill)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 // The same fill one cell at a time: a row with its first cell, then the other cells.
 void BM_ListBoxFillByCell(benchmark::State& state) {
@@ -98,7 +98,7 @@ void BM_ListBoxFillByCell(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ListBoxFillByCell)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxFillByCell)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 // A heading click on a text column (the list's own comparison) and on a numeric column
 // (a CompareRows handler reading both cells, as the song lists' handler does).
@@ -125,6 +125,6 @@ void BM_ListBoxSort(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ListBoxSort)->Args({60000, 1})->Args({60000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxSort)->Args({6000, 1})->Args({6000, 0})->Args({60000, 1})->Args({60000, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace

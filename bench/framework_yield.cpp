@@ -29,7 +29,7 @@ static void BM_RowLoopWithYield(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_RowLoopWithYield)->Arg(60000);
+BENCHMARK(BM_RowLoopWithYield)->Arg(6000)->Arg(60000);
 
 int main(int argc, char** argv) {
     return runBenchmarks(argc, argv);

@@ -78,7 +78,7 @@ void BM_CompareLibrary(benchmark::State& state) {
         state.SkipWithError("not every missing song listed");
     delete &w;
 }
-BENCHMARK(BM_CompareLibrary)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareLibrary)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

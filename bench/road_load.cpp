@@ -59,7 +59,7 @@ void BM_LoadSongTable(benchmark::State& state) {
         state.SkipWithError(dialogs.lastMessage().toStdString().c_str());
     delete &w;
 }
-BENCHMARK(BM_LoadSongTable)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSongTable)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

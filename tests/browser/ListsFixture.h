@@ -100,6 +100,12 @@ protected:
             tracks.push_back(t);
         }
         DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(tracks));
+        showArtists();
+    }
+
+    // The artist list filled from Module1.aArtist as the song table load fills it, its row 0
+    // chosen, the song list to be built.
+    void showArtists() {
         ListBox& artists = *w->ListBox2;
         artists.deleteAllRows();
         for (const QString& name : Module1::aArtist)
