@@ -11,22 +11,92 @@
 #include "platform/SpecialFolders.h"
 #include "platform/Volumes.h"
 
+#include <QHash>
 #include <QUrl>
 #include <vector>
 
 namespace SongModule {
+
+namespace {
+
+// The first row of each SongID text, so that a playlist of 20,000 entries in a library of
+// 60,000 songs is not 20,000 walks through the song table. Texts meet under case folding,
+// as textEquals compares them. The index is made again when the song table was read anew
+// (the reader says so) or when the table is no longer the one it was made from.
+class SongIdIndex {
+public:
+    void forget() { built_ = false; }
+
+    int firstRow(const QString& trackId) {
+        if (!current()) build();
+        const auto it = rows_.constFind(trackId.toCaseFolded());
+        if (it == rows_.constEnd()) return -1;
+        // A row rewritten since is looked for the long way.
+        if (!textEquals(Module1::aSongs(*it, Module1::songIDcol), trackId)) {
+            build();
+            const auto again = rows_.constFind(trackId.toCaseFolded());
+            return again == rows_.constEnd() ? -1 : *again;
+        }
+        return *it;
+    }
+
+private:
+    // What tells one table from another without reading it: its shape, where its SongID
+    // cells are, and the texts of its first and last.
+    struct Shape {
+        int rows = -1;
+        int columns = -1;
+        int idColumn = -1;
+        const void* firstCell = nullptr;
+        const void* firstText = nullptr;
+        const void* lastText = nullptr;
+        bool operator==(const Shape&) const = default;
+    };
+    static Shape shapeNow() {
+        auto& songs = Module1::aSongs;
+        Shape s{songs.rowCount(), songs.columnCount(), Module1::songIDcol};
+        // A table without a SongID column throws here, as reading its first row would.
+        if (s.rows > 1) {
+            s.firstCell = &songs(1, s.idColumn);
+            s.firstText = songs(1, s.idColumn).constData();
+            s.lastText = songs(s.rows - 1, s.idColumn).constData();
+        }
+        return s;
+    }
+    bool current() const { return built_ && shape_ == shapeNow(); }
+    void build() {
+        rows_.clear();
+        shape_ = shapeNow();
+        built_ = true;
+        if (!shape_.firstCell) return;
+        rows_.reserve(shape_.rows);
+        // From the last row up, so that of equal ids the lowest row stays.
+        for (int row = shape_.rows - 1; row >= 1; --row)
+            rows_.insert(Module1::aSongs(row, shape_.idColumn).toCaseFolded(), row);
+    }
+
+    QHash<QString, int> rows_;
+    Shape shape_;
+    bool built_ = false;
+};
+
+SongIdIndex& songIdIndex() {
+    static SongIdIndex index;
+    return index;
+}
+
+} // namespace
 
 int decodeSongID(int trackId) {
     return decodeSongID(QString::number(trackId));
 }
 
 int decodeSongID(const QString& trackId) {
-    // The bound is read at every step: the song table may change while this yields.
-    for (int row = 1; row <= Module1::aSongs.ubound(1); ++row) {
-        if (textEquals(Module1::aSongs(row, Module1::songIDcol), trackId)) return row;
-        yieldPoint();
-    }
-    return -1;
+    return songIdIndex().firstRow(trackId);
+}
+
+void songIdsChanged() {
+    songIdIndex().forget();
 }
 
 FolderItem convertiPodPath(int volumeIndex, const QString& path) {

@@ -10,9 +10,12 @@
 namespace SongModule {
 
 // The lowest song-table row (from 1) whose SongID cell is the track id, or -1. The number
-// form looks for the id written in decimal ("-5"). Yields at every row that does not match.
+// form looks for the id written in decimal ("-5"). Found through an index of the SongID
+// column, made when a lookup first needs it after the table changed.
 int decodeSongID(int trackId);
 int decodeSongID(const QString& trackId);
+// Said by whoever rewrites the song table's SongID cells (the database reader).
+void songIdsChanged();
 
 // The item that a Location text (":iPod_Control:Music:F00:ABCD.mp3") names on the mounted
 // volume `volumeIndex`: the fields after the first are followed from the volume's root,

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "framework/Exceptions.h"
+#include "framework/FileCopy.h"
 #include "framework/FileRead.h"
 #include "framework/NativePath.h"
 #include "framework/Thread.h"
@@ -53,6 +54,11 @@ std::unique_ptr<QIODevice> openTarget(const FolderItem& f) {
     return adopt(fd, QIODevice::WriteOnly);
 }
 
+int fileHandle(QIODevice& d) {
+    auto* file = qobject_cast<QFileDevice*>(&d);
+    return file ? file->handle() : -1;
+}
+
 std::filesystem::path fsPath(const FolderItem& f) {
     return std::filesystem::path(NativePath::encode(f.path()).toStdString());
 }
@@ -77,33 +83,40 @@ bool chunkedCopy(const FolderItem& source, const FolderItem& target, bool showPr
     }
 
     const qint64 total = in->size();
+    // Between the program's own files the kernel moves the chunks (no copy through our
+    // memory); streams given by a test go through read and write.
+    const int inFd = fileHandle(*in), outFd = fileHandle(*out);
+    const bool kernel = !sourceOpener() && !targetOpener() && inFd >= 0 && outFd >= 0;
+    QByteArray chunk;
+    if (!kernel) chunk = QByteArray(static_cast<qsizetype>(kChunkSize), Qt::Uninitialized);
+    // One chunk: the bytes copied, 0 at the source's end, -1 when reading or writing failed.
+    const auto copyChunk = [&]() -> qint64 {
+        if (kernel) return FileCopy::copySome(inFd, outFd, kChunkSize);
+        if (in->atEnd()) return 0;
+        const qint64 got = in->read(chunk.data(), kChunkSize);
+        // 0: the file got shorter while we read it; what is there is copied.
+        if (got <= 0) return got;
+        return out->write(chunk.constData(), got) == got ? got : -1;
+    };
     qint64 written = 0;
     bool failed = false;
     bool sourceDone = in->atEnd();
-    QByteArray chunk(static_cast<qsizetype>(kChunkSize), Qt::Uninitialized);
     while (!sourceDone && !failed && !Module1::CancelList) {
         for (int i = 0; i < kChunksPerGroup; ++i) {
-            if (in->atEnd()) {
-                sourceDone = true;
-                break;
-            }
-            const qint64 got = in->read(chunk.data(), kChunkSize);
+            const qint64 got = copyChunk();
             if (got < 0) {
                 failed = true;
                 break;
             }
-            if (got == 0) { // the file got shorter while we read it: what is there is copied
+            if (got == 0) {
                 sourceDone = true;
-                break;
-            }
-            if (out->write(chunk.constData(), got) != got) {
-                failed = true;
                 break;
             }
             written += got;
             yieldPoint();
         }
-        if (in->atEnd()) sourceDone = true;
+        // The kernel's copy moved the descriptor, not the stream's position.
+        if (kernel ? written >= in->size() : in->atEnd()) sourceDone = true;
         if (showProgress) {
             QProgressBar& bar = fileBar();
             const double fraction = total > 0 ? double(written) / double(total) : 1.0;
@@ -138,14 +151,9 @@ bool platformCopy(const FolderItem& source, const FolderItem& target, bool showP
         bar.repaint();
     }
     if (target.isNil()) return false;
-    const bool existed = target.exists();
-    std::error_code ec;
-    std::filesystem::copy_file(fsPath(source), fsPath(target),
-                               std::filesystem::copy_options::none, ec);
-    if (!ec) return true;
-    // A copy that failed half way (a full disk) must not stay behind as if it were whole.
-    if (!existed && target.exists()) target.remove();
-    return false;
+    // An existing target is refused; a copy that failed half way (a full disk) does not stay
+    // behind as if it were whole.
+    return FileCopy::copyFile(source.path(), target.path());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "device/DatabaseReader.h"
 
 #include "app/Module1.h"
+#include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "device/Playlists.h"
 #include "framework/Date.h"
@@ -160,6 +161,11 @@ struct DateTextCache {
     // Without seconds in the short time form, the time texts go by the minute: 1440 of
     // them, which stay in the processor's cache.
     uint32_t timeUnit = 1;
+    // With seconds, a minute's 60 texts mostly differ only in the two digits of the
+    // seconds: where they stand in that minute's text, -1 where the locale's form is not
+    // like that (each second is then formatted by the locale), -2 not yet known.
+    std::vector<int> secondsAt;
+    std::vector<QString> minuteTexts;
 
     // Forgets the texts when the user's locale changed; called before each pass.
     void refresh() {
@@ -169,7 +175,43 @@ struct DateTextCache {
             timeUnit = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s')) ? 1 : 60;
             days.assign(size_t(UINT32_MAX / 86400 + 1), QString());
             times.assign(86400 / timeUnit, QString());
+            secondsAt.assign(timeUnit == 1 ? 1440 : 0, -2);
+            minuteTexts.assign(timeUnit == 1 ? 1440 : 0, QString());
         }
+    }
+
+    // The text of the time of day `slot` (in time units since midnight).
+    QString timeOfDay(uint32_t slot) {
+        const int seconds = int(slot * timeUnit);
+        if (timeUnit != 1) return locale.toString(QTime(0, 0).addSecs(seconds), QLocale::ShortFormat);
+        const uint32_t minute = slot / 60;
+        int& at = secondsAt[minute];
+        if (at == -2) {
+            // The minute's first and last second: when they differ in exactly "00" and "59"
+            // at the same place, every second of the minute is that text with its digits.
+            const QTime first = QTime(0, 0).addSecs(int(minute) * 60);
+            const QString a = locale.toString(first, QLocale::ShortFormat);
+            const QString b = locale.toString(first.addSecs(59), QLocale::ShortFormat);
+            at = -1;
+            if (a.size() == b.size()) {
+                qsizetype from = 0;
+                while (from < a.size() && a[from] == b[from])
+                    ++from;
+                if (from + 2 <= a.size() && a[from] == QLatin1Char('0') &&
+                    a[from + 1] == QLatin1Char('0') && b[from] == QLatin1Char('5') &&
+                    b[from + 1] == QLatin1Char('9') &&
+                    QStringView(a).mid(from + 2) == QStringView(b).mid(from + 2))
+                    at = int(from);
+            }
+            minuteTexts[minute] = a;
+        }
+        if (at < 0) return locale.toString(QTime(0, 0).addSecs(seconds), QLocale::ShortFormat);
+        QString t = minuteTexts[minute];
+        const int s = int(slot % 60);
+        QChar* d = t.data();
+        d[at] = QLatin1Char(char('0' + s / 10));
+        d[at + 1] = QLatin1Char(char('0' + s % 10));
+        return t;
     }
 
     QString text(uint32_t v) {
@@ -177,8 +219,7 @@ struct DateTextCache {
         QString& d = days[day];
         if (d.isNull()) d = locale.toString(QDate(1904, 1, 1).addDays(day), QLocale::ShortFormat);
         QString& t = times[slot];
-        if (t.isNull())
-            t = locale.toString(QTime(0, 0).addSecs(int(slot * timeUnit)), QLocale::ShortFormat);
+        if (t.isNull()) t = timeOfDay(slot);
         // One allocation for the cell's text.
         QString out(d.size() + 2 + t.size(), Qt::Uninitialized);
         QChar* o = out.data();
@@ -546,6 +587,7 @@ int lastKeptRow = -1;
 
 void resetSongTable(int capacity) {
     ReadPlaylistsThread::stopAll();
+    SongModule::songIdsChanged();
     Module1::aArtist.clear();
     Module1::aArtist.append(QString());
     Module1::aAlbum.clear();
@@ -625,6 +667,7 @@ void emptyRowsNotRead() {
         for (int c = 0; c <= songs.ubound(2); ++c)
             songs(r, c) = QString();
     lastKeptRow = rowsRead - 1;
+    SongModule::songIdsChanged();
 }
 
 void finishSongTable(int trackCount) {
@@ -647,6 +690,7 @@ void finishSongTable(int trackCount) {
     aSongsTime(0) = 0;
     rowsRead = trackCount + 1;
     lastKeptRow = -1;
+    SongModule::songIdsChanged();
 
     addUniqueName(Module1::aAlbum, QStringLiteral("Unnamed Album"));
     addUniqueName(Module1::aArtist, Module1::IsComposerFiltered ? QStringLiteral("Unnamed Composer")

@@ -167,7 +167,9 @@ void load(MainWindow& w, const FolderItem& file) {
                  QStringLiteral(" secs)"));
 
     redrawSheet();
-    Module1::ReadPlayLists(db, DatabaseReader::playlistPartOffset(db));
+    // The reader keeps only the playlists' part: the whole file (some 80 MB for a full
+    // device) is freed when the load ends rather than when the reader does.
+    Module1::ReadPlayLists(DatabaseReader::playlistPart(db));
     PlayCounts::ReadPlayCounts();
 
     closeSheet();

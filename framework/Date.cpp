@@ -12,14 +12,21 @@ const QDateTime& epoch1904() {
 }
 }  // namespace
 
-// "Now" is asked for very often (every default-constructed date of a table), so it avoids
-// QDateTime's time-zone work: the C library's local time of the current second.
+// "Now" is asked for very often (every default-constructed date of a table, 180,003 for a
+// full song table), so it avoids QDateTime's time-zone work and asks the C library for the
+// local time only once a second: the second's wall-clock time is kept.
 Date::Date() {
+    thread_local std::time_t lastSecond = -1;
+    thread_local double lastWallClock = 0;
     const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    constexpr double k1904To1970 = 2082844800.0;
-    seconds_ = static_cast<double>(timegm(&local)) + k1904To1970;
+    if (t != lastSecond) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        constexpr double k1904To1970 = 2082844800.0;
+        lastWallClock = static_cast<double>(timegm(&local)) + k1904To1970;
+        lastSecond = t;
+    }
+    seconds_ = lastWallClock;
 }
 
 Date Date::fromTotalSeconds(double s) { return Date(Raw{}, s); }

@@ -1,6 +1,7 @@
 #include "framework/FolderItem.h"
 
 #include "framework/Exceptions.h"
+#include "framework/FileCopy.h"
 #include "framework/NativePath.h"
 
 #include <QDateTime>
@@ -215,10 +216,9 @@ bool FolderItem::copyFileTo(const FolderItem& destination) const {
         lastError_ = EINVAL;
         return false;
     }
-    std::error_code ec;
-    fs::copy_file(toFs(p()), toFs(target.path()), fs::copy_options::none, ec);
-    lastError_ = ec.value();
-    return !ec;
+    const bool ok = FileCopy::copyFile(p(), target.path());
+    lastError_ = ok ? 0 : errno;
+    return ok;
 }
 
 bool FolderItem::moveFileTo(const FolderItem& destination) const {
