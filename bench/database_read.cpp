@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 #include <sys/wait.h>
@@ -87,6 +88,7 @@ const Input& input(int tracks) {
 // the child's peak resident memory.
 struct FirstLoad {
     double seconds = -1;
+    double cpuSeconds = 0; // the child's processor time: what the load costs on a busy machine
     double peakMiB = 0;
     int songs = 0;
 };
@@ -136,6 +138,7 @@ FirstLoad firstLoadInChild(const Files& f) {
         forgetBuildMemory();
         FirstLoad r;
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         const FileRead::Result db = FileRead::readWhole(f.db, DatabaseReader::kMaxDatabaseBytes);
         if (db) {
             r.songs = DatabaseReader::loadSongTable(*db.bytes);
@@ -146,6 +149,7 @@ FirstLoad firstLoadInChild(const Files& f) {
             benchmark::DoNotOptimize(Module1::aSongs.ubound(1));
             r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
                             .count();
+            r.cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         }
         r.peakMiB = peakMiB();
         const ssize_t written = write(pipeFds[1], &r, sizeof r);
@@ -163,7 +167,7 @@ void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
     const Files& f = files(int(state.range(0)));
     ITunesDBBuilder::setSongTableColumns();
     FirstLoad last;
-    double peak = 0;
+    double peak = 0, cpu = 0;
     for (auto _ : state) {
         last = firstLoadInChild(f);
         if (last.seconds < 0) {
@@ -172,7 +176,10 @@ void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
         }
         state.SetIterationTime(last.seconds);
         peak = std::max(peak, last.peakMiB);
+        cpu += last.cpuSeconds;
     }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["songs"] = last.songs;
     state.counters["db_MiB"] = double(QFileInfo(f.db).size()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = peak;
