@@ -115,7 +115,9 @@ bool AddToITunesJob::song(int i, ITunesJobs::End& end) {
     using Staging::Route;
     if (t_.isSongAlreadyIniTunes(i)) {
         show(progress(QStringLiteral("Skipping Song "), i), i);
-        return true;
+        // A skipped song passes the cancel test too, or a list of songs iTunes has already
+        // could not be cancelled.
+        return !Module1::CancelList;
     }
 
     const QString location = t_.aCopyList(i, CopyList::colLocation);

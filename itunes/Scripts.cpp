@@ -161,7 +161,8 @@ QString trimLineHandler() {
 
 bool isTrackReference(const QString& result) {
     static const QRegularExpression form(
-        QStringLiteral("^file track id [0-9]{1,10}( of [A-Za-z]+( [A-Za-z]+)* id [0-9]{1,10})*$"),
+        QStringLiteral("^file track id [0-9]{1,10}( of [A-Za-z]+( [A-Za-z]+)* id [0-9]{1,10})*"
+                       "( of application \"iTunes\")?$"),
         QRegularExpression::CaseInsensitiveOption);
     return form.match(result).hasMatch();
 }

@@ -61,7 +61,8 @@ QString trimLineHandler();
 // The result of the add job's search when iTunes has the song.
 inline const QString kItemFoundResult = QStringLiteral("\"item found\"");
 // Whether a result is a library track reference the link script may take as it is:
-// "file track id N" followed by " of <words> id N" parts only.
+// "file track id N" followed by " of <words> id N" parts only, and at most the application
+// they belong to (" of application "iTunes"", as AppleScript prints a reference).
 bool isTrackReference(const QString& result);
 
 // The values of one track add script, in their written form where they are not texts.

@@ -141,6 +141,21 @@ TEST_F(AddJobTest, CancelDuringAnAddEndsAtTheNextSongsGate) {
     EXPECT_FALSE(Module1::CancelList); // lowered by the copy thread
 }
 
+TEST_F(AddJobTest, CancelWhileSongsAreSkippedEndsAtTheSkippedSongsGate) {
+    mountIPod(threeTracks());
+    for (size_t i = 0; i < 3; ++i)
+        host.addTrack(libraryTrack(i));
+    host.onRun = [&](Kind kind, const QString&) {
+        if (kind == Kind::Search && host.runsOf(Kind::Search) == 1)
+            Module1::CancelList = true; // Cancel pressed while the second song is looked up
+    };
+    runAdd();
+    // The second song is skipped and the job stops at its gate: no third search.
+    EXPECT_EQ(host.runsOf(Kind::Search), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(Module1::CancelList); // lowered by the copy thread
+}
+
 TEST_F(AddJobTest, FrozenAtTheCreateScriptShowsTheSheetThenBringsITunesToTheFront) {
     mountIPod(threeTracks());
     host.setFrozen(Kind::PlaylistCreate);

@@ -196,7 +196,8 @@ ScriptRun FakeScriptHost::answer(Kind kind, const QStringList& lines) {
 }
 
 QString FakeScriptHost::reference(int trackId, const Playlist* in) const {
-    return QStringLiteral("file track id %1 of %2 id %3 of source id 66")
+    // As AppleScript prints a reference: down to the application it belongs to.
+    return QStringLiteral("file track id %1 of %2 id %3 of source id 66 of application \"iTunes\"")
         .arg(trackId)
         .arg(in ? QStringLiteral("user playlist") : QStringLiteral("library playlist"))
         .arg(in ? in->id : 1);
