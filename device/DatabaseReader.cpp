@@ -583,6 +583,36 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
 int rowsRead = 0;
 int lastKeptRow = -1;
 
+// The rows a load may fill (0 .. tableCapacity), as the last reset set them.
+int tableCapacity = kMaxSongs;
+
+// The per-row arrays for rows 0 .. rowUbound, empty.
+void emptyRowArrays(int rowUbound) {
+    auto& dates = SongModule::aSongDateAML;
+    dates.redim(rowUbound, 2);
+    for (int r = 0; r <= rowUbound; ++r)
+        for (int c = 0; c <= 2; ++c)
+            dates(r, c) = Date::fromTotalSeconds(0);
+    SongModule::aSongsSize.redim(rowUbound);
+    std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
+    SongModule::aSongsTime.redim(rowUbound);
+    std::fill(SongModule::aSongsTime.begin(), SongModule::aSongsTime.end(), 0);
+    SongModule::aSongsName.redim(rowUbound);
+    std::fill(SongModule::aSongsName.begin(), SongModule::aSongsName.end(), QString());
+}
+
+// The song table and the per-row arrays sized for rows 0 .. rowUbound, once the track count
+// is known: a load of a few thousand songs does not make and free 60,001 rows. The song
+// table keeps its storage and its rows from load to load (decoding rewrites every cell of a
+// row): freeing a few hundred thousand texts at once and allocating them anew would cost
+// more than the whole decoding.
+void sizeTables(int rowUbound) {
+    auto& songs = Module1::aSongs;
+    if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
+    songs.redim(rowUbound, Module1::songIDcol);
+    emptyRowArrays(rowUbound);
+}
+
 } // namespace
 
 void resetSongTable(int capacity) {
@@ -591,33 +621,15 @@ void resetSongTable(int capacity) {
     Module1::aArtist.clear();
     Module1::aArtist.append(QString());
     Module1::aAlbum.clear();
-    // The song table keeps its storage and its rows from load to load: decoding rewrites
-    // every cell of a row, and the rows past the new song count are cut when the load
-    // ends. Freeing a few hundred thousand texts at once and allocating them anew would
-    // cost more than the whole decoding.
+    // The tables are sized when decodeTracks has counted the tracks; until then the rows of
+    // the previous load stay as they are.
+    tableCapacity = std::max(capacity, 0);
     auto& songs = Module1::aSongs;
     if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
     lastKeptRow = std::max(lastKeptRow, songs.ubound(1));
     rowsRead = 0;
-    songs.redim(capacity, Module1::songIDcol);
-    // A new Date is "now", which takes microseconds to make; 180003 of them on every load
-    // would cost far more than the decoding. Empty tables are copied from one made once.
-    static std::map<int, Array2D<Date>> blanks;
-    auto blank = blanks.find(capacity);
-    if (blank == blanks.end()) {
-        Array2D<Date> b(capacity, 2);
-        for (int r = 0; r <= capacity; ++r)
-            for (int c = 0; c <= 2; ++c)
-                b(r, c) = Date::fromTotalSeconds(0);
-        blank = blanks.emplace(capacity, std::move(b)).first;
-    }
-    SongModule::aSongDateAML = blank->second;
-    SongModule::aSongsSize.redim(capacity);
-    std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
-    SongModule::aSongsTime.redim(capacity);
-    std::fill(SongModule::aSongsTime.begin(), SongModule::aSongsTime.end(), 0);
-    SongModule::aSongsName.redim(capacity);
-    std::fill(SongModule::aSongsName.begin(), SongModule::aSongsName.end(), QString());
+    // No name, size, time or date of the previous load is left meanwhile.
+    emptyRowArrays(songs.ubound(1));
 }
 
 int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
@@ -626,7 +638,7 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
 
     // The track tags. Only as many positions are kept as rows could be filled; the count
     // goes on over the rest (a crafted file may hold millions of tags).
-    const qsizetype keep = qsizetype(Module1::aSongs.ubound(1)) + 2;
+    const qsizetype keep = qsizetype(tableCapacity) + 2;
     std::vector<qsizetype> tags;
     qsizetype count = 0;
     for (qsizetype p = find(base, 0, size, "mhit"); p >= 0; p = find(base, p + 4, size, "mhit")) {
@@ -635,6 +647,8 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
         yieldPoint();
     }
     const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
+    // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
+    sizeTables(std::min(trackCount, tableCapacity));
     if (options.counted) options.counted(trackCount + 1);
 
     Decoder decoder;

@@ -17,7 +17,7 @@
 // never a read outside the buffer.
 //
 // The song-table load calls, in this order:
-//   resetSongTable();                 // empty tables sized for 60000 songs
+//   resetSongTable();                 // empty lists, room for 60000 songs
 //   int n = decodeTracks(db, opts);   // chunk t of the file into row t (0 .. n)
 //   finishSongTable(n);               // per-row arrays cut to 0 .. n, lists completed, sorted
 // or loadSongTable(db, opts), which does all three. Every step yields to the cooperative
@@ -53,20 +53,21 @@ struct DecodeOptions {
     std::function<void(int chunk, int chunks)> progress;
 };
 
-// Empties the artist list to one empty element (the "All" row) and the album list, and
-// sizes Module1.aSongs (columns 0 .. Module1.songIDcol), SongModule.aSongDateAML,
-// aSongsSize, aSongsTime and aSongsName to rows 0 .. capacity; the per-row arrays are
-// emptied. The rows of Module1.aSongs keep the previous load's texts until decodeTracks
-// rewrites them whole (every cell of a decoded row is set; a cell that holds its new text
-// already is left as it is) or finishSongTable cuts them: freeing and making anew several
-// hundred thousand texts would cost more than the decoding itself. It also stops a playlist reader
-// of an earlier read, so that it cannot write into the tables of this one. capacity is kMaxSongs
-// except in tests.
+// Empties the artist list to one empty element (the "All" row) and the album list, sets the
+// rows a load may fill to 0 .. capacity, and empties the per-row arrays (SongModule.
+// aSongDateAML, aSongsSize, aSongsTime, aSongsName). decodeTracks sizes Module1.aSongs
+// (columns 0 .. Module1.songIDcol) and the per-row arrays to the rows the database fills,
+// within capacity. The rows of Module1.aSongs keep the previous load's texts until
+// decodeTracks rewrites them whole (every cell of a decoded row is set; a cell that holds its
+// new text already is left as it is) or finishSongTable cuts them: freeing and making anew
+// several hundred thousand texts would cost more than the decoding itself. It also stops a
+// playlist reader of an earlier read, so that it cannot write into the tables of this one.
+// capacity is kMaxSongs except in tests.
 void resetSongTable(int capacity = kMaxSongs);
 
-// Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t.
-// Returns T, the number of songs. A database with more tracks than the table has rows
-// throws OutOfBoundsException when the first track past the last row is reached; the rows
+// Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t,
+// the tables sized to rows 0 .. T (at most the capacity of the last reset). Returns T, the
+// number of songs. A database with more tracks than the capacity throws OutOfBoundsException when the first track past the last row is reached; the rows
 // before it are filled.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
 
