@@ -36,9 +36,8 @@ std::vector<int> nameOrder(const Array<QString>& names) {
     for (int i = 0; i < names.count(); ++i)
         order[size_t(i)] = i;
     const std::vector<QString>& n = names.raw();
-    std::sort(order.begin(), order.end(), [&n](int a, int b) {
-        return textCompare(n[size_t(a)], n[size_t(b)]) < 0;
-    });
+    std::sort(order.begin(), order.end(),
+              [&n](int a, int b) { return textCompare(n[size_t(a)], n[size_t(b)]) < 0; });
     return order;
 }
 

@@ -67,8 +67,7 @@ std::optional<QByteArrayView> trackText(QByteArrayView file) {
     return head.sliced(tracks + kTracksKey.size());
 }
 
-std::optional<std::vector<QByteArrayView>> pieces(QByteArrayView trackText,
-                                                  qsizetype maxPieces) {
+std::optional<std::vector<QByteArrayView>> pieces(QByteArrayView trackText, qsizetype maxPieces) {
     std::vector<QByteArrayView> out;
     qsizetype from = 0;
     for (;;) {

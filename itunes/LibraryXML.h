@@ -40,8 +40,7 @@ std::optional<QByteArrayView> trackText(QByteArrayView file);
 // order, then the two pieces of the Tracks dictionary's end. Never fewer than one piece;
 // nothing when there would be more than maxPieces (no real library comes near the bound,
 // and a file of nothing but cuts must not size the track arrays to hundreds of millions).
-std::optional<std::vector<QByteArrayView>> pieces(QByteArrayView trackText,
-                                                  qsizetype maxPieces);
+std::optional<std::vector<QByteArrayView>> pieces(QByteArrayView trackText, qsizetype maxPieces);
 
 // What one track's piece holds. A key that is missing, or has no value element after it,
 // gives "" or 0.

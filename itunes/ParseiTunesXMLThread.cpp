@@ -137,7 +137,8 @@ void ParseiTunesXMLThread::readTracks(QByteArrayView file) {
         if (Module1::CancelList) break;
         showProgress(k);
         // A piece with keys beyond the arrays (a file of another shape) is out of bounds.
-        if (const std::optional<LibraryXML::TrackValues> t = LibraryXML::readPiece((*pieces)[size_t(k - 1)]))
+        if (const std::optional<LibraryXML::TrackValues> t =
+                LibraryXML::readPiece((*pieces)[size_t(k - 1)]))
             storeTrack(k - 1, *t);
         yieldPoint();
     }

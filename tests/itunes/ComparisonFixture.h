@@ -135,8 +135,8 @@ protected:
     }
     QString shownLists() const {
         QStringList out;
-        for (ListBox* l : {w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d, w->ListBox2,
-                           w->ListBox3})
+        for (ListBox* l :
+             {w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d, w->ListBox2, w->ListBox3})
             if (l->visible()) out << l->objectName();
         return out.join(',');
     }

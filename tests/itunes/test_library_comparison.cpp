@@ -11,7 +11,8 @@
 namespace comparison_test {
 namespace {
 
-const QString kNoSongs = QStringLiteral("The iTunes Music Library.xml file does not contain any songs.");
+const QString kNoSongs =
+    QStringLiteral("The iTunes Music Library.xml file does not contain any songs.");
 const QString kTooOld = QStringLiteral("This function requires iTunes v7 or higher.");
 
 Song loser() {
@@ -40,19 +41,23 @@ TEST_F(ComparisonTest, TheFieldTestsDecideWhetherASongIsInTheLibrary) {
         {"device artist with blanks around", [](Song&, Song&) {}, true,
          [] { aSongs(1, Module1::artCol) = QStringLiteral("  Beck\t"); }},
         {"no artist on either side", [](Song& d, Song& l) { d.artist = l.artist = ""; }, true},
-        {"device Unnamed Artist, library none", [](Song& d, Song& l) {
+        {"device Unnamed Artist, library none",
+         [](Song& d, Song& l) {
              d.artist = "Unnamed Artist";
              l.artist = "";
-         }, true},
-        {"device empty artist, library Unnamed Artist", [](Song& d, Song& l) {
+         },
+         true},
+        {"device empty artist, library Unnamed Artist",
+         [](Song& d, Song& l) {
              d.artist = "";
              l.artist = "Unnamed Artist";
-         }, false, [] { aSongs(1, Module1::artCol) = QString(); }},
+         },
+         false, [] { aSongs(1, Module1::artCol) = QString(); }},
         {"album differs", [](Song&, Song& l) { l.album = "Odelay"; }, false},
         {"no album on either side", [](Song& d, Song& l) { d.album = l.album = ""; }, true},
-        {"device empty album, library Unnamed Album", [](Song&, Song& l) {
-             l.album = "Unnamed Album";
-         }, false, [] { aSongs(1, Module1::albCol) = QString(); }},
+        {"device empty album, library Unnamed Album",
+         [](Song&, Song& l) { l.album = "Unnamed Album"; }, false,
+         [] { aSongs(1, Module1::albCol) = QString(); }},
         {"track number differs", [](Song&, Song& l) { l.track = 4; }, false},
         {"device track not a number, library 0", [](Song&, Song& l) { l.track = 0; }, true,
          [] { aSongs(1, Module1::trackNumCol) = QStringLiteral("x"); }},

@@ -14,8 +14,8 @@ namespace {
 using ITunesLibraryBuilder::Track;
 using LibraryXML::TrackValues;
 
-Track track(const QString& name, const QString& artist, const QString& album, int number,
-            int time, int bitRate) {
+Track track(const QString& name, const QString& artist, const QString& album, int number, int time,
+            int bitRate) {
     Track t;
     t.name = name;
     t.artist = artist;
@@ -68,9 +68,15 @@ TEST(LibraryXMLVersion, SevenAndLaterPassOlderAndMissingAreRefused) {
 
 TEST(LibraryXMLNumbers, LeadingDecimalNumberWithinThirtyTwoBits) {
     const std::pair<const char*, int> cases[] = {
-        {"187000", 187000}, {"7.6.2", 7},      {"", 0},           {"abc", 0},
-        {"12abc", 12},      {"-5", -5},        {"99999999999", 2147483647},
-        {" 320", 320},      {"-99999999999", -2147483647 - 1},
+        {"187000", 187000},
+        {"7.6.2", 7},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"-5", -5},
+        {"99999999999", 2147483647},
+        {" 320", 320},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, number] : cases) {
         SCOPED_TRACE(text);
@@ -218,8 +224,7 @@ TEST(LibraryXMLTracks, OnlyTheTracksOwnPieceIsSearched) {
 TEST(LibraryXMLTexts, EntitiesAndMisreadLettersAreRepaired) {
     // Each letter as it shows when its UTF-8 bytes were taken for Mac OS Roman, written
     // into the file as UTF-8 again.
-    const QString letters =
-        QString::fromUtf8("áÁéÉíÍóÓúÚàÀèÈìÌòÒùÙäÄëËïÏöÖüÜâÂêÊîÎôÔûÛçÇœŒ¿¡ñÑ");
+    const QString letters = QString::fromUtf8("áÁéÉíÍóÓúÚàÀèÈìÌòÒùÙäÄëËïÏöÖüÜâÂêÊîÎôÔûÛçÇœŒ¿¡ñÑ");
     ASSERT_EQ(letters.size(), 48);
     const auto misread = [](QChar letter) {
         return Encodings::fromMacRoman(QString(letter).toUtf8());

@@ -144,7 +144,8 @@ TEST_F(SongsNotInITunesWindowTest, WithoutTheLibraryFileTheUserIsAskedForIt) {
     ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
 
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].startsWith("The iTunes Music Library.XML file was not found."));
+    EXPECT_TRUE(
+        dialogs.messages()[0].startsWith("The iTunes Music Library.XML file was not found."));
     EXPECT_EQ(SongModule::iTunesXMLLocation, chosen);
     EXPECT_EQ(shownSongList(), "ListBox1c");
     EXPECT_EQ(w->ListBox1c->listCount(), 0);

@@ -100,8 +100,7 @@ QByteArray library(const std::vector<Track>& tracks, const std::optional<QString
                      "<plist version=\"1.0\">\n<dict>\n"
                      "\t<key>Major Version</key><integer>1</integer>\n"
                      "\t<key>Minor Version</key><integer>1</integer>\n";
-    if (version)
-        out += "\t<key>Application Version</key>" + stringElement(*version) + "\n";
+    if (version) out += "\t<key>Application Version</key>" + stringElement(*version) + "\n";
     out += "\t<key>Features</key><integer>5</integer>\n"
            "\t<key>Music Folder</key><string>file://localhost/Users/someone/Music/iTunes/"
            "iTunes%20Music/</string>\n"
