@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -211,6 +212,26 @@ TEST_F(AdvancedSettingsTest, AFailedWriteKeepsTheOriginalFile) {
     w->OKButton->click();
     EXPECT_EQ(dialogs.messages(), QStringList{"Error writting file : " + QString::number(EISDIR)});
     EXPECT_EQ(readBytes(prefsPath()), before);
+}
+
+// The new file is complete but cannot be put in place: the user is told with the code, and
+// the temporary file does not stay behind.
+TEST_F(AdvancedSettingsTest, AFailedRenameIsReportedWithItsCode) {
+    attachiPod();
+    writeBytes(prefsPath(), prefsBytes(1, 0));
+    iPodiTunesSettingsWindow* w = openSheet();
+    ASSERT_NE(w, nullptr);
+    tick(*w);
+    w->ManuallyManageCheckbox->click();
+    // Meanwhile a folder has taken the file's name.
+    ASSERT_TRUE(QFile::remove(prefsPath()));
+    ASSERT_TRUE(QDir().mkpath(prefsPath() + "/inside"));
+    w->OKButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Error saving file : " + QString::number(EISDIR)});
+    EXPECT_TRUE(leftovers(iTunesPath()).isEmpty());
+    EXPECT_TRUE(QFileInfo(prefsPath()).isDir());
+    EXPECT_FALSE(iPodiTunesSettingsWindow::exists());
 }
 
 TEST_F(AdvancedSettingsTest, DirectPathRewritesTheWorkingCopyAndSendsIt) {
