@@ -434,7 +434,7 @@ void SettingsWindow::PushButton1_Action() {
             yieldPoint();
         }
 
-        // 5.
+        // The copy options, before the version check reads AutoCheckVersion.
         Module1::OnlyIfNewerModDate = NewModCheckbox->isChecked();
         Module1::DisableFreeSpaceCheck = FreeSpaceCheckbox->isChecked();
         Module1::copyOverOrig = CopyOrigCheckbox->isChecked();
@@ -451,7 +451,7 @@ void SettingsWindow::PushButton1_Action() {
             Module1::FilterColHasChanged = false;
         }
 
-        // 8.
+        // The other options. The two don't-show boxes only show theirs: stored back as shown.
         Module1::PlayListSide =
             PlaylistLeftCheckbox->isChecked() ? Module1::PlayListLeft : Module1::PlayListRight;
         Module1::DisableRowShading = DisableRowShadingCheckbox->isChecked();
@@ -463,10 +463,9 @@ void SettingsWindow::PushButton1_Action() {
         SongModule::DontShowCloneDialog = DontShowCloneCheckbox->isChecked();
         SongModule::DontShowiPhoneWarning = DontShowiPhoneCheckbox->isChecked();
 
-        // 9.
         switchiPhoneSupport();
 
-        // 10-11.
+        // Saved, then closed: after a failure above the window stays open with its edits.
         mainWindow().WritePrefs();
         close();
     });
