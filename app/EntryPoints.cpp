@@ -26,10 +26,6 @@ Table defaults() {
     t.startLibraryComparison = [] { Thread::start<ParseiTunesXMLThread>(); };
     t.findiTunesXML = [] { return SongModule::findiTunesXML(); };
     t.exportCurrentList = [] { SongModule::ExportCurrentList(); };
-    // Device notifications are not built yet: the subscription is refused.
-    t.registerMobileDeviceCallback = [] { return false; };
-    // The device log window is not built yet: the message is dropped.
-    t.appendDeviceLog = [](const QString&) {};
     t.playlistDrawer = []() -> DockedDrawer* { return PlaylistWindow::existing(); };
     return t;
 }

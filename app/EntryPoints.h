@@ -41,10 +41,6 @@ struct Table {
     std::function<bool()> findiTunesXML;
     // Asks for the export file and writes the visible song list.
     std::function<void()> exportCurrentList;
-    // Subscribes to device notifications of the MobileDevice layer; true when accepted.
-    std::function<bool()> registerMobileDeviceCallback;
-    // Appends a message to the device log window (opening it when it is not open).
-    std::function<void(const QString& message)> appendDeviceLog;
     // The open playlist drawer; nullptr when there is none. Never opens one.
     std::function<DockedDrawer*()> playlistDrawer;
 };

@@ -37,14 +37,9 @@ QString frameworkMissingMessage() {
 }
 
 bool mobileDeviceEntryPointsAvailable() {
-    // The second probe is made only when the first succeeds.
-    return Platform::isFunctionAvailable(
-               QStringLiteral("AFCFileRefOpen"),
-               QStringLiteral(
-                   "/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice")) &&
-           Platform::isFunctionAvailable(
-               QStringLiteral("__CFStringMakeConstantString"),
-               QStringLiteral("/System/Library/Frameworks/Carbon.framework/Carbon"));
+    // The layer answers for the library and the file service the direct path needs.
+    MobileDeviceLayer& md = MobileDevice::layer();
+    return md.available() && md.hasEntryPoint(QStringLiteral("AFCFileRefOpen"));
 }
 
 } // namespace StartupSequence
@@ -53,10 +48,6 @@ namespace {
 
 void step(const char* name) {
     if (auto& o = StartupSequence::observer()) o(QString::fromLatin1(name));
-}
-
-void appendToDeviceLog(const QString& message) {
-    EntryPoints::table().appendDeviceLog(message);
 }
 
 } // namespace
@@ -187,14 +178,14 @@ void MainWindow::Event_Open() {
         } else if (Module1::EnableiPhoneSupport) {
             if (StartupSequence::mobileDeviceEntryPointsAvailable()) {
                 step("register callback");
-                const bool registered = EntryPoints::table().registerMobileDeviceCallback();
+                const bool registered = MobileDevice::Register_Callback();
                 if (MobileDevice::displayiPhoneBuffer)
-                    appendToDeviceLog(registered
-                                          ? QStringLiteral("Waiting for MobileDevice... ")
-                                          : QStringLiteral("Problem registering main callback. "));
+                    MobileDevice::appendLog(
+                        registered ? QStringLiteral("Waiting for MobileDevice... ")
+                                   : QStringLiteral("Problem registering main callback. "));
             } else {
                 if (MobileDevice::displayiPhoneBuffer)
-                    appendToDeviceLog(
+                    MobileDevice::appendLog(
                         QStringLiteral("The Mobile Device Framework could not be loaded. Please "
                                        "re-install the latest version of iTunes and restart "
                                        "Korvessa. ") +

@@ -13,6 +13,7 @@
 #include "framework/HandlerGuard.h"
 #include "framework/Thread.h"
 #include "mobiledevice/MobileDeviceState.h"
+#include "mobiledevice/iPhoneDetectedWindow.h"
 #include "mobiledevice/iPhoneShell.h"
 #include "platform/Volumes.h"
 
@@ -36,26 +37,6 @@ void closePlaylistDrawer() {
 
 } // namespace DeviceRoad
 
-namespace PhoneAccess {
-
-Table defaults() {
-    Table t;
-    t.getDatabase = [] {};
-    t.showiPhoneDetectedWindow = [] {};
-    return t;
-}
-
-Table& table() {
-    static Table t = defaults();
-    return t;
-}
-
-void reset() {
-    table() = defaults();
-}
-
-} // namespace PhoneAccess
-
 namespace Module1 {
 
 namespace {
@@ -64,12 +45,14 @@ namespace {
 // shell's flags on.
 void helperPathStep() {
     iPhoneShell& shell = DeviceRoad::need(ipSHL.get());
-    if (!shell.connectInProgress && !shell.callbackRegistered) shell.ConnectiPhone();
+    // A helper found missing is looked for again: it may have been installed meanwhile.
+    if ((!shell.connectInProgress || shell.helperMissing) && !shell.callbackRegistered)
+        shell.ConnectiPhone();
     if (shell.isConnectediPhone && shell.isRegisterediPhone && !shell.connectInProgress &&
         !shell.databaseRequested && !shell.oldDBRequested) {
         if (!SongModule::DontShowiPhoneWarning && shell.isiPhone) {
             KillProcess(QStringLiteral("iTunes"));
-            PhoneAccess::table().showiPhoneDetectedWindow();
+            iPhoneDetectedWindow::instance().ShowWithin(&DeviceRoad::mainWindow());
         }
         shell.GetDatabase();
     }
@@ -98,6 +81,13 @@ void search() {
         if (db.exists()) {
             const QByteArray data = DeviceRoad::readWhole(db, DatabaseReader::kMaxDatabaseBytes);
             popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(data)));
+            popup.setCurrentIndex(0);
+            lookingForiPods = false;
+        } else if (MobileDevice::connected) {
+            // A phone that keeps its music database in another form is listed all the same,
+            // under its model: its read then says that no database was found.
+            popup.addItem(MobileDevice::ModelName.isEmpty() ? QStringLiteral("iPhone")
+                                                            : MobileDevice::ModelName);
             popup.setCurrentIndex(0);
             lookingForiPods = false;
         }

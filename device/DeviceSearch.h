@@ -2,7 +2,6 @@
 #include "framework/Exceptions.h"
 
 #include <QString>
-#include <functional>
 
 class MainWindow;
 
@@ -30,24 +29,6 @@ void CheckForWin32Format();
 bool isiPodVolume(int index);
 
 } // namespace Module1
-
-// What the device road needs of the iPhone and iPod touch access that is built with the
-// MobileDevice layer. Until that layer installs its own, the defaults do nothing: no phone
-// is ever connected, so neither is asked for.
-namespace PhoneAccess {
-
-struct Table {
-    // Fetches the connected phone's database files into working copies (runs to its end).
-    std::function<void()> getDatabase;
-    // Shows the "iPhone Detected" sheet within the main window; returns at once.
-    std::function<void()> showiPhoneDetectedWindow;
-};
-
-Table& table();
-Table defaults();
-void reset();
-
-} // namespace PhoneAccess
 
 class FolderItem;
 class QByteArray;

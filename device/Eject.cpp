@@ -109,7 +109,7 @@ void MainWindow::EraseInterface() {
     need(FindiPodTimer).setMode(Timer::ModeMultiple);
 
     if (MobileDevice::connected && Module1::EnableiPhoneSupport) {
-        PhoneAccess::table().getDatabase();
+        MobileDevice::getDatabase();
         Module1::FindiPod();
     }
 }

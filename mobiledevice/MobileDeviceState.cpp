@@ -3,6 +3,7 @@
 namespace MobileDevice {
 
 State state;
+Timer* callbackTimer = nullptr;
 
 void resetToStartValues() {
     state = State{};

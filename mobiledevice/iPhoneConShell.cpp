@@ -1,25 +1,32 @@
 #include "mobiledevice/iPhoneConShell.h"
 
+#include "app/MainWindow.h"
+#include "app/Module1.h"
+#include "framework/HandlerGuard.h"
+#include "mobiledevice/HelperProcess.h"
+#include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneShell.h"
 
-#include <QProcess>
-
-iPhoneConShell::iPhoneConShell(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
-    process_->setProcessChannelMode(QProcess::MergedChannels);
+iPhoneConShell::iPhoneConShell(std::unique_ptr<HelperProcess> process, QObject* parent)
+    : QObject(parent),
+      process_(process ? std::move(process) : std::make_unique<QtHelperProcess>()) {
+    connect(process_.get(), &HelperProcess::dataAvailable, this, [this] {
+        shielded(QStringLiteral("iPhoneConShell DataAvailable"),
+                 [this] { Event_DataAvailable(process_->readAll()); });
+    });
 }
 
 iPhoneConShell::~iPhoneConShell() {
+    process_->disconnect(this);
     Close();
 }
 
 bool iPhoneConShell::IsRunning() const {
-    return process_->state() != QProcess::NotRunning;
+    return process_->isRunning();
 }
 
 void iPhoneConShell::Close() {
-    if (process_->state() == QProcess::NotRunning) return;
-    process_->kill();
-    process_->waitForFinished(2000);
+    process_->close(false);
 }
 
 void iPhoneConShell::ConnectiPhone() {
@@ -28,10 +35,22 @@ void iPhoneConShell::ConnectiPhone() {
     const FolderItem resources = iPhoneShell::resourcesFolder();
     const FolderItem helper =
         resources.isNil() ? FolderItem() : resources.child(QStringLiteral("Varnholt"));
+    // Without the watcher the phone still loads; only its going away is not noticed.
     if (helper.isNil() || !helper.exists()) return;
-    process_->start(helper.path(), QStringList());
+    process_->start(helper.path(), iPhoneShell::helperArguments());
 }
 
 void iPhoneConShell::DisconnectiPhone() {
+    MobileDevice::appendLog(QStringLiteral("\rConnect Shell Closing\r"));
     Close();
+}
+
+void iPhoneConShell::Event_DataAvailable(const QByteArray& chunk) {
+    const QString text = QString::fromUtf8(chunk);
+    MobileDevice::appendLog(text);
+    if (!text.contains(QStringLiteral("Disconnected from Callback"))) return;
+    MobileDevice::appendLog(QStringLiteral("\rCallback Disconnected\r"));
+    Module1::MobileDeviceFound = false;
+    // Closes this very process too; nothing of this object is used after it.
+    MainWindow::instance().EraseInterface();
 }

@@ -1,14 +1,20 @@
 #pragma once
 #include <QObject>
 
-class QProcess;
+#include <memory>
 
-// Runs the watcher helper Varnholt beside Tessaly; it reports when the device goes away.
-// Started and stopped only by iPhoneShell. Reading its report is not built yet.
+#include "mobiledevice/HelperProcess.h"
+
+// Runs the watcher helper Varnholt beside Tessaly: it prints "Disconnected from Callback"
+// when the device goes away, and the main window then forgets the device (which stops both
+// helpers; the device poll starts them again). Started and stopped only by iPhoneShell;
+// nothing is ever written to it.
 class iPhoneConShell : public QObject {
     Q_OBJECT
 public:
-    explicit iPhoneConShell(QObject* parent = nullptr);
+    // The process defaults to the program's own (QtHelperProcess).
+    explicit iPhoneConShell(std::unique_ptr<HelperProcess> process = nullptr,
+                            QObject* parent = nullptr);
     ~iPhoneConShell() override;
 
     int Mode = 0;
@@ -18,6 +24,9 @@ public:
     void DisconnectiPhone();
     void Close();
 
+    // The handling of one arrival of output (logged whole first).
+    void Event_DataAvailable(const QByteArray& chunk);
+
 private:
-    QProcess* process_ = nullptr;
+    std::unique_ptr<HelperProcess> process_;
 };

@@ -1,30 +1,66 @@
 #include "mobiledevice/iPhoneShell.h"
 
 #include "app/Module1.h"
+#include "app/ProgressWindow.h"
+#include "device/ConvertCDB.h"
+#include "device/WorkingCopies.h"
+#include "framework/Dialogs.h"
+#include "framework/HandlerGuard.h"
+#include "mobiledevice/HelperProcess.h"
+#include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneConShell.h"
+#include "mobiledevice/iPhonePairingWindow.h"
 #include "platform/SpecialFolders.h"
 
 #include <QCoreApplication>
-#include <QProcess>
+#include <QProgressBar>
 
 namespace {
+
 QString& resourcesOverride() {
     static QString path;
     return path;
+}
+QStringList& argumentsOverride() {
+    static QStringList arguments;
+    return arguments;
 }
 
 const QString kDeviceFolder = QStringLiteral("/iTunes_Control/iTunes/");
 const QString kSeparator = QStringLiteral(" ||| ");
 constexpr qint64 kDatabaseSize = 33554432; // 32 MiB
 constexpr qint64 kSmallFileSize = 2097152; // 2 MiB
-constexpr int kQuitGraceMs = 1000;
+
+const QString kFetched = QStringLiteral("Copy Finished. Bytes Copied:");
+const QStringList kFetchFailures = {QStringLiteral("File Open Failed"),
+                                    QStringLiteral("Copy Failed. ERROR totalread."),
+                                    QStringLiteral("Failed: Local File NULL")};
+const QString kSent = QStringLiteral("Copy to iPhone Finished. Bytes Copied:");
+const QStringList kSendFailures = {QStringLiteral("File Creation Failed"),
+                                   QStringLiteral("Copy to iPhone Failed. ERROR totalread."),
+                                   QStringLiteral("Failed: Local File NULL")};
+
+bool containsAny(const QString& s, const QStringList& texts) {
+    for (const QString& t : texts)
+        if (s.contains(t)) return true;
+    return false;
+}
+
 } // namespace
 
-iPhoneShell::iPhoneShell(QObject* parent) : QObject(parent), process_(new QProcess(this)) {
-    process_->setProcessChannelMode(QProcess::MergedChannels);
+iPhoneShell::iPhoneShell(std::unique_ptr<HelperProcess> process, QObject* parent)
+    : QObject(parent),
+      process_(process ? std::move(process) : std::make_unique<QtHelperProcess>()) {
+    connect(process_.get(), &HelperProcess::dataAvailable, this, [this] {
+        shielded(QStringLiteral("iPhoneShell DataAvailable"),
+                 [this] { Event_DataAvailable(process_->readAll()); });
+    });
+    connect(process_.get(), &HelperProcess::finished, this,
+            [this] { shielded(QStringLiteral("iPhoneShell Finished"), [this] { onFinished(); }); });
 }
 
 iPhoneShell::~iPhoneShell() {
+    process_->disconnect(this);
     Close();
 }
 
@@ -37,20 +73,27 @@ void iPhoneShell::setResourcesFolder(const QString& path) {
     resourcesOverride() = path;
 }
 
+QStringList iPhoneShell::helperArguments() {
+    return argumentsOverride();
+}
+
+void iPhoneShell::setHelperArguments(const QStringList& arguments) {
+    argumentsOverride() = arguments;
+}
+
+bool iPhoneShell::isSafeField(const QString& field) {
+    return !field.contains(QChar('\n')) && !field.contains(QChar('\r')) &&
+           !field.contains(QChar(0)) && !field.contains(kSeparator);
+}
+
 bool iPhoneShell::IsRunning() const {
-    return process_->state() != QProcess::NotRunning;
+    return process_->isRunning();
 }
 
 void iPhoneShell::Close() {
-    if (process_->state() == QProcess::NotRunning) return;
-    // The helper reads commands until its input ends: let it finish what it was told (a
-    // "quit" just written) before it is killed.
-    process_->waitForBytesWritten(kQuitGraceMs);
-    process_->closeWriteChannel();
-    if (!process_->waitForFinished(kQuitGraceMs)) {
-        process_->kill();
-        process_->waitForFinished(kQuitGraceMs);
-    }
+    closing_ = true;
+    process_->close(true);
+    closing_ = false;
 }
 
 void iPhoneShell::WriteLine(const QString& line) {
@@ -58,19 +101,41 @@ void iPhoneShell::WriteLine(const QString& line) {
     process_->write(line.toUtf8() + '\n');
 }
 
+void iPhoneShell::clearRequests() {
+    // A request of a helper that is gone is never answered: left set, it would keep the
+    // device search from asking again and take the next helper's first reply.
+    databaseRequested = oldDBRequested = pcRequested = otgRequested = false;
+    prefsRequested = prefsSent = false;
+    if (waitingForSong) lastCopyError = 1;
+    waitingForSong = false;
+    queue_.clear();
+    outstanding_.reset();
+    partial_.clear();
+    partialDots_ = 0;
+}
+
 void iPhoneShell::ConnectiPhone() {
     if (IsRunning()) DisconnectiPhone();
+    clearRequests();
     connectInProgress = true;
     Close();
-    if (Module1::ipSHLCon) Module1::ipSHLCon->ConnectiPhone();
+    ++generation_;
     databasePresent = false;
     const FolderItem resources = resourcesFolder();
     const FolderItem helper =
         resources.isNil() ? FolderItem() : resources.child(QStringLiteral("Tessaly"));
-    // Without the helper nothing runs and nothing is said; connectInProgress stays set, so
-    // the device search does not try again during this run.
-    if (helper.isNil() || !helper.exists()) return;
-    process_->start(helper.path(), QStringList());
+    helperMissing = helper.isNil() || !helper.exists();
+    if (helperMissing) {
+        // Said once; the next search may find it installed.
+        if (!missingReported_)
+            MobileDevice::appendLog(QStringLiteral("\rTessaly not found in ") +
+                                    (resources.isNil() ? QString() : resources.path()) +
+                                    QStringLiteral("\r"));
+        missingReported_ = true;
+        return;
+    }
+    if (Module1::ipSHLCon) Module1::ipSHLCon->ConnectiPhone();
+    process_->start(helper.path(), helperArguments());
 }
 
 void iPhoneShell::DisconnectiPhone() {
@@ -79,47 +144,248 @@ void iPhoneShell::DisconnectiPhone() {
     isConnectediPhone = false;
     isRegisterediPhone = false;
     callbackRegistered = false;
+    connectInProgress = false;
     buffer.clear();
+    clearRequests();
     if (Module1::ipSHLCon) Module1::ipSHLCon->DisconnectiPhone();
+    MobileDevice::appendLog(QStringLiteral("\rDisconnected\r"));
     Close();
+    ++generation_;
 }
 
-bool iPhoneShell::fetch(const QString& deviceName, const QString& localName, qint64 sizeField) {
-    const FolderItem local = Platform::temporaryFolder().child(localName);
-    if (local.exists()) local.remove();
-    if (!(isConnectediPhone && isRegisterediPhone)) return false;
-    WriteLine(QStringLiteral("gfr ") + kDeviceFolder + deviceName + kSeparator + local.path() +
-              kSeparator + QString::number(sizeField));
+void iPhoneShell::onFinished() {
+    if (closing_) return;
+    // Ended by itself: nothing it was asked will be answered, and the device search may
+    // start it again.
+    ++generation_;
+    isConnectediPhone = isRegisterediPhone = callbackRegistered = false;
+    timeToDisconnect = connectInProgress = false;
+    clearRequests();
+    MobileDevice::appendLog(QStringLiteral("\rTessaly ended\r"));
+}
+
+void iPhoneShell::enqueue(Request kind, const QString& command) {
+    queue_.push_back(Pending{kind, command});
+    sendNext();
+}
+
+void iPhoneShell::sendNext() {
+    if (outstanding_ || queue_.empty()) return;
+    outstanding_ = queue_.front();
+    queue_.pop_front();
+    WriteLine(outstanding_->command);
+}
+
+bool iPhoneShell::fetch(Request kind, const QString& deviceName, const QString& localName,
+                        qint64 sizeField) {
+    const FolderItem local = WorkingCopies::workingCopy(localName);
+    if (local.exists() && !local.isDirectory()) local.remove();
+    if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(local.path())) return false;
+    enqueue(kind, QStringLiteral("gfr ") + kDeviceFolder + deviceName + kSeparator + local.path() +
+                      kSeparator + QString::number(sizeField));
     return true;
 }
 
 void iPhoneShell::GetDatabase() {
-    if (fetch(QStringLiteral("iTunesCDB"), QStringLiteral("iTunesCDB"), kDatabaseSize))
+    if (fetch(Request::Database, QStringLiteral("iTunesCDB"), QStringLiteral("iTunesCDB"),
+              kDatabaseSize))
         databaseRequested = true;
 }
 
+void iPhoneShell::GetOldDatabase() {
+    if (fetch(Request::OldDatabase, QStringLiteral("iTunesDB"), WorkingCopies::kITunesDB,
+              kDatabaseSize))
+        oldDBRequested = true;
+}
+
 void iPhoneShell::GetPlaycounts() {
-    if (fetch(QStringLiteral("Play Counts"), QStringLiteral("iPhonePlayCounts"), kDatabaseSize))
+    // Kept under the name the play-count reader reads on both paths.
+    if (fetch(Request::PlayCounts, QStringLiteral("Play Counts"), WorkingCopies::kPlayCounts,
+              kDatabaseSize))
         pcRequested = true;
 }
 
 void iPhoneShell::GetOTGPlaylistInfo() {
-    if (fetch(QStringLiteral("OTGPlaylistInfo"), QStringLiteral("OTGPlaylistInfo"),
+    if (fetch(Request::OTG, QStringLiteral("OTGPlaylistInfo"), WorkingCopies::kOTGPlaylistInfo,
               kSmallFileSize)) {
         otgRequested = true;
         timeToDisconnect = true;
     }
 }
 
+void iPhoneShell::GetPrefs() {
+    if (fetch(Request::Prefs, QStringLiteral("iTunesPrefs"), WorkingCopies::kITunesPrefs,
+              kSmallFileSize))
+        prefsRequested = true;
+}
+
+void iPhoneShell::PutPrefs() {
+    const FolderItem prefs = WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
+    if (!prefs.exists() || prefs.isDirectory() || prefs.length() <= 0) return;
+    if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(prefs.path())) return;
+    enqueue(Request::PutPrefs, QStringLiteral("pfr ") + prefs.path() + kSeparator + kDeviceFolder +
+                                   QStringLiteral("iTunesPrefs") + kSeparator +
+                                   QString::number(prefs.length()));
+    prefsSent = true;
+}
+
+void iPhoneShell::GetModel() {
+    if (isConnectediPhone && isRegisterediPhone) WriteLine(QStringLiteral("dmodel"));
+}
+
 void iPhoneShell::getSong(const QString& devicePath, const FolderItem& destination, int size) {
-    if (!(isConnectediPhone && isRegisterediPhone) || !IsRunning()) return;
-    // One command per line: a line break in a path would make a command of its own.
-    auto hasLineBreak = [](const QString& s) {
-        return s.contains(QChar('\n')) || s.contains(QChar('\r'));
-    };
-    if (destination.isNil() || hasLineBreak(devicePath) || hasLineBreak(destination.path()))
+    if (!(isConnectediPhone && isRegisterediPhone) || !IsRunning() || destination.isNil() ||
+        !isSafeField(devicePath) || !isSafeField(destination.path()) || size < 0) {
+        // Nothing goes out: the copy failed, whatever the one before did.
+        lastCopyError = 1;
         return;
-    WriteLine(QStringLiteral("gfr ") + devicePath + kSeparator + destination.path() + kSeparator +
-              QString::number(size));
+    }
+    lastCopyError = 0;
     waitingForSong = true;
+    enqueue(Request::Song, QStringLiteral("gfr ") + devicePath + kSeparator + destination.path() +
+                               kSeparator + QString::number(size));
+}
+
+void iPhoneShell::advanceProgress(int dots) {
+    if (dots <= 0 || !waitingForSong || !outstanding_ || outstanding_->kind != Request::Song ||
+        !ProgressWindow::exists())
+        return;
+    QProgressBar* bar = ProgressWindow::instance().ProgressBar2;
+    bar->setValue(bar->value() + dots);
+}
+
+void iPhoneShell::Event_DataAvailable(const QByteArray& chunk) {
+    const QString text = QString::fromUtf8(chunk);
+    // Logged exactly as it came.
+    MobileDevice::appendLog(text);
+
+    partial_ += text;
+    const int generation = generation_;
+    qsizetype end;
+    while ((end = partial_.indexOf(QLatin1Char('\n'))) >= 0) {
+        const QString line = partial_.left(end + 1);
+        partial_.remove(0, end + 1);
+        const int counted = partialDots_;
+        partialDots_ = 0;
+        handleLine(line, counted);
+        // A restart or stop in answer to this line: the rest was the old helper's.
+        if (generation != generation_) return;
+    }
+    // Progress dots come without a line end: count them as they arrive.
+    if (!partial_.isEmpty() && partial_.count(QLatin1Char('.')) == partial_.size()) {
+        advanceProgress(int(partial_.size()) - partialDots_);
+        partialDots_ = int(partial_.size());
+    }
+}
+
+void iPhoneShell::handleLine(const QString& line, int dotsCounted) {
+    const int generation = generation_;
+    if (line.contains(QStringLiteral("Callback Registered, IDLE... "))) {
+        callbackRegistered = true;
+        connectInProgress = false;
+    }
+    if (line.contains(QStringLiteral("failed, Pairing Issue"))) iPhonePairingWindow::showModal();
+    if (generation != generation_) return;
+    if (line.contains(QStringLiteral("established."))) {
+        isConnectediPhone = true;
+        WriteLine(QStringLiteral("reg afc"));
+    }
+    if (line.contains(QStringLiteral("True-Registered"))) {
+        isRegisterediPhone = true;
+        GetModel();
+    }
+    const QString model = QStringLiteral("Model = ");
+    if (line.contains(model + QStringLiteral("iPod"))) {
+        isiPhone = false;
+        modelStr = line.mid(line.indexOf(model) + model.size());
+        displayNameMD = QStringLiteral("iPod touch");
+        GetPrefs();
+    } else if (line.contains(model + QStringLiteral("iPhone"))) {
+        isiPhone = true;
+        modelStr = line.mid(line.indexOf(model) + model.size());
+        displayNameMD = QStringLiteral("iPhone");
+        connectInProgress = false;
+    }
+    if (line.contains(QStringLiteral("False-isconnected"))) {
+        isConnectediPhone = isRegisterediPhone = timeToDisconnect = false;
+        WriteLine(QStringLiteral("quit"));
+        ConnectiPhone();
+        return;
+    }
+
+    // The reply to the request that went out, if this is one.
+    if (!outstanding_) return;
+    const bool sending = outstanding_->kind == Request::PutPrefs;
+    const bool success = line.contains(sending ? kSent : kFetched);
+    const bool failure = !success && containsAny(line, sending ? kSendFailures : kFetchFailures);
+    if (!success && !failure) {
+        // Dots counted while the line was still coming are not counted again.
+        if (outstanding_->kind == Request::Song)
+            advanceProgress(int(line.count(QLatin1Char('.'))) - dotsCounted);
+        return;
+    }
+    const Request kind = outstanding_->kind;
+    outstanding_.reset();
+    answer(kind, success);
+    if (generation == generation_) sendNext();
+}
+
+void iPhoneShell::answer(Request kind, bool success) {
+    switch (kind) {
+    case Request::Database:
+        databaseRequested = false;
+        if (!success) {
+            GetOldDatabase();
+            return;
+        }
+        {
+            const FolderItem compressed = WorkingCopies::workingCopy(QStringLiteral("iTunesCDB"));
+            if (compressed.exists()) {
+                const FolderItem plain = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+                if (plain.exists()) plain.remove();
+                Module1::ConvertCDB(compressed, plain);
+            }
+        }
+        databasePresent = true;
+        Module1::MobileDeviceFound = true;
+        GetPlaycounts();
+        return;
+    case Request::OldDatabase:
+        oldDBRequested = false;
+        if (!success) {
+            DisconnectiPhone();
+            return;
+        }
+        databasePresent = true;
+        Module1::MobileDeviceFound = true;
+        GetPlaycounts();
+        return;
+    case Request::PlayCounts:
+        pcRequested = false;
+        GetOTGPlaylistInfo();
+        return;
+    case Request::OTG:
+        otgRequested = false;
+        timeToDisconnect = false;
+        return;
+    case Request::Prefs:
+        prefsRequested = false;
+        connectInProgress = false;
+        return;
+    case Request::PutPrefs:
+        prefsSent = false;
+        if (!success)
+            MsgBox(QStringLiteral("Error\r\riPod/iTunes Preferences could not be succesfully "
+                                  "updated."));
+        return;
+    case Request::Song:
+        if (success) {
+            if (ProgressWindow::exists()) ProgressWindow::instance().ProgressBar2->setValue(0);
+            lastCopyError = 0;
+        } else {
+            lastCopyError = 1;
+        }
+        waitingForSong = false;
+        return;
+    }
 }

@@ -53,7 +53,7 @@ void place(QWidget* w, const char* name, int left, int top, int width, int heigh
 }
 
 void noteInDeviceLog(const QString& note) {
-    if (MobileDevice::displayiPhoneBuffer) EntryPoints::table().appendDeviceLog(note);
+    MobileDevice::appendLog(note);
 }
 
 } // namespace
@@ -490,7 +490,7 @@ void SettingsWindow::switchiPhoneSupport() {
     if (StartupSequence::mobileDeviceEntryPointsAvailable()) {
         Module1::EnableiPhoneSupport = true;
         if (!MobileDevice::connected) {
-            const bool registered = EntryPoints::table().registerMobileDeviceCallback();
+            const bool registered = MobileDevice::Register_Callback();
             noteInDeviceLog(registered ? QStringLiteral("Waiting for MobileDevice... ")
                                        : QStringLiteral("Problem registering main callback. "));
         } else {

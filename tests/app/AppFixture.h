@@ -7,11 +7,13 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/StartupSequence.h"
+#include "mobiledevice/BufferWindow.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
 #include "settings/StartupOptions.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeMobileDevice.h"
 #include "support/FakeProcessRunner.h"
 #include "support/StartValues.h"
 
@@ -32,10 +34,12 @@ protected:
             QDir(tmp.path() + "/" + entry).removeRecursively();
         log.clear();
         steps.clear();
-        deviceLog.clear();
+        delete BufferWindow::existing();
+        MobileDevice::Testing::reset();
+        registerBaseline = 0;
+        phone.reset();
         quits.clear();
         libraryFound = true;
-        registerResult = true;
         dialogs.clear();
         runner.clearCalls();
         launcher.opens.clear();
@@ -64,11 +68,6 @@ protected:
             return libraryFound;
         };
         t.exportCurrentList = [this] { log << "export"; };
-        t.registerMobileDeviceCallback = [this] {
-            log << "Register_Callback";
-            return registerResult;
-        };
-        t.appendDeviceLog = [this](const QString& m) { deviceLog << m; };
 
         StartupSequence::setStepObserver([this](const QString& s) { steps << s; });
         App::resetQuitRequest();
@@ -77,6 +76,8 @@ protected:
 
     void TearDown() override {
         delete MainWindow::existing();
+        delete BufferWindow::existing();
+        MobileDevice::Testing::reset();
         TestSupport::processDeferredDeletes();
         StartupSequence::setStepObserver(nullptr);
         App::setQuitHandler(nullptr);
@@ -114,8 +115,20 @@ protected:
     ScopedFakeDialogs dialogs;
     QStringList log;
     QStringList steps;
-    QStringList deviceLog;
+    // The device log as one entry (none when the log window never opened).
+    QStringList deviceLog() const {
+        const BufferWindow* w = BufferWindow::existing();
+        return w && !w->text().isEmpty() ? QStringList{w->text()} : QStringList{};
+    }
+    // Whether the program registered for device notifications since the last
+    // clearDeviceLog() (or the start of the test).
+    bool registered() const { return MobileDevice::Testing::registerCalls() > registerBaseline; }
+    void clearDeviceLog() {
+        delete BufferWindow::existing();
+        registerBaseline = MobileDevice::Testing::registerCalls();
+    }
+    int registerBaseline = 0;
     QList<int> quits;
     bool libraryFound = true;
-    bool registerResult = true;
+    ScopedFakeMobileDevice phone;
 };

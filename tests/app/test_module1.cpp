@@ -138,6 +138,7 @@ TEST_F(HelperShells, MissingHelperRunsNothingAndStaysConnecting) {
     shell.databasePresent = true;
     shell.ConnectiPhone();
     EXPECT_FALSE(shell.IsRunning());
+    EXPECT_TRUE(shell.helperMissing); // so that the device search looks for it again
     EXPECT_TRUE(shell.connectInProgress);
     EXPECT_FALSE(shell.databasePresent);
     EXPECT_FALSE(Module1::ipSHLCon->IsRunning());
@@ -180,22 +181,20 @@ TEST_F(HelperShells, FetchesDeleteTheOldCopyAndAskOnlyWhenConnectedAndRegistered
     EXPECT_FALSE(shell.databaseRequested);
 
     shell.isRegisterediPhone = true;
-    plant("iPhonePlayCounts");
+    plant("Play Counts");
     shell.GetDatabase();
     shell.GetPlaycounts();
     shell.GetOTGPlaylistInfo();
-    EXPECT_FALSE(tmp.child("iPhonePlayCounts").exists());
+    EXPECT_FALSE(tmp.child("Play Counts").exists());
     EXPECT_TRUE(shell.databaseRequested);
     EXPECT_TRUE(shell.otgRequested);
     EXPECT_TRUE(shell.timeToDisconnect);
     shell.DisconnectiPhone();
 
     const QString t = tmp.path();
-    EXPECT_EQ(
-        received("Tessaly"),
-        (QStringList{
-            "gfr /iTunes_Control/iTunes/iTunesCDB ||| " + t + "/iTunesCDB ||| 33554432",
-            "gfr /iTunes_Control/iTunes/Play Counts ||| " + t + "/iPhonePlayCounts ||| 33554432",
-            "gfr /iTunes_Control/iTunes/OTGPlaylistInfo ||| " + t + "/OTGPlaylistInfo ||| 2097152",
-            "quit"}));
+    // One request at a time: the later two wait for the first one's reply, which never came.
+    EXPECT_EQ(received("Tessaly"), (QStringList{"gfr /iTunes_Control/iTunes/iTunesCDB ||| " + t +
+                                                    "/iTunesCDB ||| 33554432",
+                                                "quit"}));
+    EXPECT_FALSE(shell.databaseRequested || shell.pcRequested || shell.otgRequested);
 }

@@ -29,7 +29,7 @@ TEST_F(StartupTest, FirstStartWithoutPrefsShowsTheReadMeAfterThePollAndBeforeThe
               (kCommonSteps + QStringList{"ReadPrefsOld", "device poll", "read-me",
                                           "MobileDevice probe", "register callback", "done"}));
     EXPECT_EQ(log.count("read-me"), 1);
-    EXPECT_LT(log.indexOf("read-me"), log.indexOf("Register_Callback"));
+    EXPECT_TRUE(registered());
     EXPECT_EQ(w.FindiPodTimer->mode(), Timer::ModeMultiple);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_TRUE(quits.isEmpty());
@@ -120,7 +120,7 @@ TEST_F(StartupTest, SystemVersionAndFlagFilesChooseThePath) {
         EXPECT_TRUE(dialogs.messages().isEmpty());
         EXPECT_EQ(steps.last(), "done");
         // Only the direct path registers for device notifications.
-        EXPECT_EQ(log.contains("Register_Callback"), !c.helperPath);
+        EXPECT_EQ(registered(), !c.helperPath);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(StartupTest, LogFlagFiles) {
     start();
     EXPECT_FALSE(MobileDevice::displayiPhoneBuffer); // on at process start, off without the file
     EXPECT_FALSE(Module1::createLogFiles);
-    EXPECT_TRUE(deviceLog.isEmpty()); // and so the device log is never written to
+    EXPECT_TRUE(deviceLog().isEmpty()); // and so the device log is never written to
 
     TearDown();
     SetUp();
@@ -137,7 +137,7 @@ TEST_F(StartupTest, LogFlagFiles) {
     start();
     EXPECT_TRUE(MobileDevice::displayiPhoneBuffer);
     EXPECT_TRUE(Module1::createLogFiles);
-    EXPECT_EQ(deviceLog, QStringList{"Waiting for MobileDevice... "});
+    EXPECT_EQ(deviceLog(), QStringList{"Waiting for MobileDevice... "});
 }
 
 TEST_F(StartupTest, DirectPathProbe) {
@@ -147,41 +147,33 @@ TEST_F(StartupTest, DirectPathProbe) {
         "support in the Korvessa Preferences.";
     struct Case {
         const char* name;
-        const char* missingFunction; // nullptr: both available
-        const char* library;
-        bool registerResult;
+        const char* missingEntryPoint; // nullptr: the layer has every one
+        bool layerAvailable;
+        int subscribeResult;
         bool logOn;
         QStringList deviceLog;
         bool registered;
         bool supportAfter;
     };
-    const char* md = "/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice";
-    const char* carbon = "/System/Library/Frameworks/Carbon.framework/Carbon";
     const Case cases[] = {
-        {"registered", nullptr, nullptr, true, true, {"Waiting for MobileDevice... "}, true, true},
-        {"refused",
-         nullptr,
-         nullptr,
-         false,
-         true,
-         {"Problem registering main callback. "},
-         true,
-         true},
-        {"refused, no log", nullptr, nullptr, false, false, {}, true, true},
-        {"no AFC", "AFCFileRefOpen", md, true, true, {missing}, false, false},
-        {"no Carbon", "__CFStringMakeConstantString", carbon, true, true, {missing}, false, false},
-        {"no AFC, no log", "AFCFileRefOpen", md, true, false, {}, false, false},
+        {"registered", nullptr, true, 0, true, {"Waiting for MobileDevice... "}, true, true},
+        {"refused", nullptr, true, 1, true, {"Problem registering main callback. "}, true, true},
+        {"refused, no log", nullptr, true, 1, false, {}, true, true},
+        {"no AFC", "AFCFileRefOpen", true, 0, true, {missing}, false, false},
+        {"no layer", nullptr, false, 0, true, {missing}, false, false},
+        {"no AFC, no log", "AFCFileRefOpen", true, 0, false, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        if (c.missingFunction) Platform::setFunctionAvailable(c.missingFunction, c.library, false);
-        registerResult = c.registerResult;
+        if (c.missingEntryPoint) phone.missing << c.missingEntryPoint;
+        phone.isAvailable = c.layerAvailable;
+        phone.subscribeResult = c.subscribeResult;
         if (c.logOn) putFlagFile("displayiphonebuffer");
         start();
-        EXPECT_EQ(deviceLog, c.deviceLog);
-        EXPECT_EQ(log.contains("Register_Callback"), c.registered);
+        EXPECT_EQ(deviceLog(), c.deviceLog);
+        EXPECT_EQ(registered(), c.registered);
         EXPECT_EQ(Module1::EnableiPhoneSupport, c.supportAfter);
         EXPECT_TRUE(dialogs.messages().isEmpty()); // no message box on this path
     }
@@ -191,7 +183,7 @@ TEST_F(StartupTest, SupportSwitchedOffInThePrefsSkipsTheProbe) {
     Module1::EnableiPhoneSupport = false;
     writePrefsFile();
     start();
-    EXPECT_FALSE(log.contains("Register_Callback"));
+    EXPECT_FALSE(registered());
     EXPECT_FALSE(Module1::EnableiPhoneSupport);
     EXPECT_EQ(steps.last(), "done");
 }

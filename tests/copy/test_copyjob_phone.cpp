@@ -1,5 +1,6 @@
 // The copy job on an iPhone or iPod touch: over the helper path, with a helper played by a
 // thread of the test, and over the direct path.
+#include "support/FakeMobileDevice.h"
 #include "test_copyjob_fixture.h"
 
 #include <QLabel>
@@ -306,6 +307,43 @@ TEST_F(CopyJobDirectPath, FetchesEachSongOverTheSession) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
                   songs[size_t(i)].bytes);
+}
+
+TEST_F(CopyJobDirectPath, ThePhoneServedByTheEntryPointsCopiesItsSongs) {
+    // The program's own transfer over a session with the phone's folder.
+    ScopedFakeMobileDevice device(phone.path());
+    Module1::MobileDeviceFound = false; // reached on the direct path only
+    MobileDevice::displayiPhoneBuffer = false;
+    MobileDevice::am_device = device.udid;
+    ASSERT_TRUE(MobileDevice::connect());
+    ASSERT_TRUE(MobileDevice::Open_AFC());
+    MobileDevice::connected = true;
+    MobileDevice::bufferSize = 1000; // several chunks per song
+    select();
+    runJob(destination);
+
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
+                  songs[size_t(i)].bytes);
+    EXPECT_EQ(device.openFiles(), 0);
+}
+
+TEST_F(CopyJobDirectPath, ASongWhoseReadFailsIsCountedAndLeavesNoFile) {
+    ScopedFakeMobileDevice device(phone.path());
+    Module1::MobileDeviceFound = false;
+    MobileDevice::displayiPhoneBuffer = false;
+    MobileDevice::am_device = device.udid;
+    ASSERT_TRUE(MobileDevice::connect());
+    ASSERT_TRUE(MobileDevice::Open_AFC());
+    MobileDevice::connected = true;
+    MobileDevice::bufferSize = 1000;
+    device.readFailureAfter = 50; // every song is longer
+    select();
+    runJob(destination);
+
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("3 songs could not be copied.")});
+    EXPECT_EQ(filesBelow(destination.path()), QStringList());
 }
 
 TEST_F(CopyJobDirectPath, ATransferThatWritesNothingIsNeverReportedAsACopy) {

@@ -2,9 +2,12 @@
 #include "browser/PlaylistWindow.h"
 #include "device/Eject.h"
 #include "device/WorkingCopies.h"
+#include "support/FakeMobileDevice.h"
 #include "test_road_fixture.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 namespace road {
@@ -185,19 +188,22 @@ TEST_F(EjectTest, PlayListsAfterForgettingShowsNoListsAndNoFailure) {
 }
 
 TEST_F(EjectTest, ForgettingADirectPhoneFetchesAndListsItAgainAtOnce) {
+    QTemporaryDir phoneRoot;
+    ASSERT_TRUE(QDir(phoneRoot.path()).mkpath("iTunes_Control/iTunes"));
+    ASSERT_TRUE(writeFile(phoneRoot.path() + "/iTunes_Control/iTunes/iTunesDB",
+                          smallDatabase(4, "Direct Phone")));
+    ScopedFakeMobileDevice phone(phoneRoot.path());
+    MobileDevice::displayiPhoneBuffer = false;
+    MobileDevice::am_device = phone.udid;
+    ASSERT_TRUE(MobileDevice::connect());
+    ASSERT_TRUE(MobileDevice::Open_AFC());
     MobileDevice::connected = true;
     MobileDevice::databaseReady = true;
     Module1::EnableiPhoneSupport = true;
-    int fetches = 0;
-    PhoneAccess::table().getDatabase = [&fetches] {
-        ++fetches;
-        writeFile(WorkingCopies::workingCopy(WorkingCopies::kITunesDB).path(),
-                  smallDatabase(4, "Direct Phone"));
-    };
 
     w->EraseInterface();
 
-    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(phone.readPaths.count("/iTunes_Control/iTunes/iTunesDB"), 1);
     EXPECT_EQ(popupRows(popup()), QStringList{QStringLiteral("Direct Phone")});
     EXPECT_EQ(status(), QStringLiteral("4 songs loaded"));
 }

@@ -17,6 +17,7 @@
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneConShell.h"
+#include "mobiledevice/iPhoneDetectedWindow.h"
 #include "mobiledevice/iPhoneShell.h"
 #include "platform/Volumes.h"
 #include "support/FakeDialogs.h"
@@ -41,7 +42,8 @@ inline void resetDeviceGlobals() {
     Module1::resetToStartValues();
     Module1::setColumnIndexes();
     DatabaseReader::setSelectedVolumeSource(nullptr);
-    PhoneAccess::reset();
+    MobileDevice::Testing::reset();
+    if (iPhoneDetectedWindow::exists()) delete &iPhoneDetectedWindow::instance();
     JobLaunch::reset();
 }
 

@@ -122,14 +122,12 @@ TEST_P(HelperPathTest, DatabaseRequestedOnceConnected) {
     shell.callbackRegistered = true; // the helper runs; no new connect request
     shell.isConnectediPhone = shell.isRegisterediPhone = true;
     shell.isiPhone = c.isiPhone;
-    int sheets = 0;
-    PhoneAccess::table().showiPhoneDetectedWindow = [&sheets] { ++sheets; };
 
     Module1::FindiPod();
     Module1::FindiPod(); // the request is pending: no second one
 
     EXPECT_TRUE(shell.databaseRequested);
-    EXPECT_EQ(sheets, c.warned ? 1 : 0);
+    EXPECT_EQ(iPhoneDetectedWindow::exists(), c.warned);
     const auto kills = commands.callsOf(QStringLiteral("killall"));
     ASSERT_EQ(kills.size(), c.warned ? 1u : 0u);
     if (c.warned) {

@@ -33,7 +33,7 @@ protected:
         dialogs.clear();
         runner.clearCalls();
         log.clear();
-        deviceLog.clear();
+        clearDeviceLog();
     }
     void TearDown() override {
         if (SettingsWindow::exists()) delete &SettingsWindow::instance();

@@ -348,9 +348,6 @@ TEST_F(SettingsWindowTest, FilterChangeReadsTheDeviceAgainOnce) {
 }
 
 TEST_F(SettingsWindowTest, SwitchingiPhoneSupportOn) {
-    const QString afc = QStringLiteral("AFCFileRefOpen");
-    const QString md =
-        QStringLiteral("/System/Library/PrivateFrameworks/MobileDevice.framework/MobileDevice");
     struct Case {
         const char* name;
         bool wasOn;
@@ -384,16 +381,16 @@ TEST_F(SettingsWindowTest, SwitchingiPhoneSupportOn) {
         Module1::EnableiPhoneSupport = c.wasOn;
         Module1::useShellInterface = c.helperPath;
         MobileDevice::connected = c.connected;
-        Platform::setFunctionAvailable(afc, md, c.layerPresent);
+        phone.isAvailable = c.layerPresent;
         log.clear();
-        deviceLog.clear();
+        clearDeviceLog();
         dialogs.clear();
         SettingsWindow& w = open();
         setBox(w.EnableiPhoneSupportCheckbox, c.box);
         click(w.PushButton1);
-        EXPECT_EQ(log.contains("Register_Callback"), c.registers);
+        EXPECT_EQ(registered(), c.registers);
         EXPECT_EQ(Module1::EnableiPhoneSupport, c.on);
-        EXPECT_EQ(deviceLog, c.notes);
+        EXPECT_EQ(deviceLog(), c.notes);
         EXPECT_EQ(dialogs.messages(),
                   c.message ? QStringList{StartupSequence::frameworkMissingMessage()}
                             : QStringList{});

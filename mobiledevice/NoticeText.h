@@ -1,0 +1,27 @@
+#pragma once
+#include "framework/Dialogs.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+
+// The static texts of the phone notices. Sizes are the Mac's points on a pixel layout: set as
+// pixel sizes, in Arial's metrics (the system font's were as narrow), so that the texts fit
+// their boxes.
+namespace NoticeText {
+
+inline QLabel* make(QWidget* parent, const char* name, const QRect& g, const QString& text,
+                    int points, bool bold, bool multiline) {
+    auto* label = new QLabel(Dialogs::displayText(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(g);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(points);
+    f.setBold(bold);
+    label->setFont(f);
+    label->setWordWrap(multiline);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace NoticeText
