@@ -4,8 +4,8 @@
 
 // The windows and jobs of other parts of the program that the application shell opens or
 // starts from its menus and its start-up. Each is a replaceable function so that tests can
-// see the call without a window opening; the program runs the default. Where the window or
-// job is not built yet, its default does what is noted and nothing else.
+// see the call without a window opening; the program runs the default, which opens the
+// real window or starts the real job.
 namespace EntryPoints {
 
 // The playlist drawer as the main window's resizing handles it: it keeps the drawer docked
