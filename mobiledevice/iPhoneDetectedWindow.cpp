@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "copy/SongModuleState.h"
+#include "framework/Sheet.h"
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/NoticeText.h"
 
@@ -36,25 +37,25 @@ iPhoneDetectedWindow::iPhoneDetectedWindow() : QWidget(nullptr, Qt::Dialog) {
 }
 
 QString iPhoneDetectedWindow::instructionsText() {
-    const QString CR = QStringLiteral("\r");
-    return QStringLiteral("Korvessa has detected an iPhone. If this iPhone is set to automatically "
-                          "update with this computer then Korvessa will not not be able to "
-                          "prevent this update if iTunes opens.") +
-           CR + CR +
-           QStringLiteral("To stop this update from occuring perform the following simple steps.") +
-           CR + CR +
-           QStringList{
-               QStringLiteral("1) Disconnect the iPhone from the computer."),
-               QStringLiteral("2) Open iTunes."),
-               QStringLiteral("3) Select the \"iTunes\" menu in the upper left of the screen."),
-               QStringLiteral("4) Select the \"Preferences\" option from the drop down menu."),
-               QStringLiteral("5) Select the \"iPhone\" Tab at the top of the window that opens."),
-               QStringLiteral("6) Check \"Disable automatic syncing for all iPhones\" as shown "
-                              "below."),
-               QStringLiteral("7) Press \"OK\" to apply the setting."),
-               QStringLiteral("8) Reconnect your iPhone and press \"Close\" below."),
-           }
-               .join(CR);
+    return NoticeText::withSteps(
+        {
+            QStringLiteral(
+                "Korvessa has detected an iPhone. If this iPhone is set to automatically "
+                "update with this computer then Korvessa will not not be able to "
+                "prevent this update if iTunes opens."),
+            QStringLiteral("To stop this update from occuring perform the following simple steps."),
+        },
+        {
+            QStringLiteral("1) Disconnect the iPhone from the computer."),
+            QStringLiteral("2) Open iTunes."),
+            QStringLiteral("3) Select the \"iTunes\" menu in the upper left of the screen."),
+            QStringLiteral("4) Select the \"Preferences\" option from the drop down menu."),
+            QStringLiteral("5) Select the \"iPhone\" Tab at the top of the window that opens."),
+            QStringLiteral(
+                "6) Check \"Disable automatic syncing for all iPhones\" as shown below."),
+            QStringLiteral("7) Press \"OK\" to apply the setting."),
+            QStringLiteral("8) Reconnect your iPhone and press \"Close\" below."),
+        });
 }
 
 iPhoneDetectedWindow& iPhoneDetectedWindow::instance() {
@@ -66,19 +67,7 @@ bool iPhoneDetectedWindow::exists() {
 }
 
 void iPhoneDetectedWindow::ShowWithin(QWidget* parent) {
-    // A window of its own that stays with the main window and keeps it from input, at the
-    // top of it, centred, as a sheet.
-    if (parent && parentWidget() != parent) {
-        setParent(parent, windowFlags());
-        setFixedSize(429, 564);
-    }
-    if (parent) {
-        setWindowModality(Qt::WindowModal);
-        const QRect pg = parent->geometry();
-        move(pg.x() + (pg.width() - width()) / 2, pg.y());
-    }
-    show();
-    raise();
+    Sheet::showWithin(this, parent);
 }
 
 void iPhoneDetectedWindow::PushButton1_Action() {

@@ -35,23 +35,22 @@ iPhonePairingWindow::iPhonePairingWindow() : QDialog(nullptr) {
 }
 
 QString iPhonePairingWindow::explanationText() {
-    const QString CR = QStringLiteral("\r");
-    return QStringLiteral("Korvessa has detected an iPhone or iPod touch but has encountered a "
-                          "pairing issue. This pairing issue is usually because iTunes in this "
-                          "User Account has not encountered THIS iPhone or iPod touch before.") +
-           CR + CR +
-           QStringLiteral("iTunes must recognize your iPhone or iPod touch first for Korvessa to "
-                          "pair with it. To correct this issue perform the following simple "
-                          "steps.") +
-           CR + CR +
-           QStringList{
-               QStringLiteral("1) Open iTunes."),
-               QStringLiteral("2) Allow iTunes to properly recognize your iPhone or iPod touch."),
-               QStringLiteral("3) Disconnect your iPhone or iPod touch."),
-               QStringLiteral("4) Reconnect your iPhone or iPod touch."),
-               QStringLiteral("5) Press the \"OK\" button below."),
-           }
-               .join(CR);
+    return NoticeText::withSteps(
+        {
+            QStringLiteral("Korvessa has detected an iPhone or iPod touch but has encountered a "
+                           "pairing issue. This pairing issue is usually because iTunes in this "
+                           "User Account has not encountered THIS iPhone or iPod touch before."),
+            QStringLiteral("iTunes must recognize your iPhone or iPod touch first for Korvessa to "
+                           "pair with it. To correct this issue perform the following simple "
+                           "steps."),
+        },
+        {
+            QStringLiteral("1) Open iTunes."),
+            QStringLiteral("2) Allow iTunes to properly recognize your iPhone or iPod touch."),
+            QStringLiteral("3) Disconnect your iPhone or iPod touch."),
+            QStringLiteral("4) Reconnect your iPhone or iPod touch."),
+            QStringLiteral("5) Press the \"OK\" button below."),
+        });
 }
 
 iPhonePairingWindow& iPhonePairingWindow::instance() {
