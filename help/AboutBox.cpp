@@ -5,8 +5,8 @@
 #include "app/Pictures.h"
 #include "framework/Placement.h"
 #include "framework/WindowAccessor.h"
+#include "framework/WindowShow.h"
 #include "help/HelpControls.h"
-#include "help/WindowShow.h"
 
 #include <QGuiApplication>
 #include <QLabel>

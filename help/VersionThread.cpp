@@ -9,9 +9,9 @@
 #include "framework/HandlerGuard.h"
 #include "framework/Text.h"
 #include "framework/Timer.h"
+#include "framework/WindowShow.h"
 #include "help/NewVersionWindow.h"
 #include "help/VersionText.h"
-#include "help/WindowShow.h"
 #include "platform/SpecialFolders.h"
 
 void startDevicePoll() {

@@ -1,4 +1,4 @@
-#include "help/WindowShow.h"
+#include "framework/WindowShow.h"
 
 #include "framework/Thread.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 class QWidget;
 
-// How the help windows are put on screen.
+// Showing a window modally (beside Sheet::showWithin, the window-modal form).
 namespace WindowShow {
 
 // Modally: the window keeps every other window from input and the call returns when it has
