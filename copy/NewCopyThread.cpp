@@ -36,19 +36,18 @@ void closeSheet() {
     if (ProgressWindow::exists()) ProgressWindow::instance().close();
 }
 
+} // namespace
+
+namespace CopyJob {
+
 iPhoneShell& helperShell() {
     if (!Module1::ipSHL) throw NilObjectException("NilObjectException: ipSHL");
     return *Module1::ipSHL;
 }
 
-// A plain file of ours that may be removed: never a folder.
 void removeFile(const FolderItem& f) {
     if (!f.isNil() && f.exists() && !f.isDirectory()) f.remove();
 }
-
-} // namespace
-
-namespace CopyJob {
 
 PhoneTransfers& phoneTransfers() {
     static PhoneTransfers t;
@@ -70,6 +69,9 @@ QString failedSongsMessage(int count) {
 }
 
 } // namespace CopyJob
+
+using CopyJob::helperShell;
+using CopyJob::removeFile;
 
 void JobLaunch::runNewCopyThread() {
     Thread::start<NewCopyThread>();
@@ -106,21 +108,8 @@ void NewCopyThread::CheckMDerror(const FolderItem& target) {
 void NewCopyThread::Event_Run() {
     Module1::CopyThreadActive = true;
     bool resetSheet = true;
-    QString failure;
-    try {
-        resetSheet = job();
-    } catch (const NilObjectException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (NilObjectException in CopyThread)");
-    } catch (const OutOfBoundsException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (OutOfBoundsException in CopyThread)");
-    }
-    // Shown outside the catch block: the message box waits for the main context.
-    if (!failure.isEmpty()) {
-        MsgBox(failure);
+    if (!CopyJob::manualModeGuarded(QStringLiteral("CopyThread"), [&] { resetSheet = job(); }))
         resetSheet = true;
-    }
     finish(resetSheet);
 }
 

@@ -2,6 +2,7 @@
 #include "copy/CopyList.h"
 #include "copy/NameCleanup.h"
 #include "framework/FolderItem.h"
+#include "framework/HandlerGuard.h"
 #include "framework/Thread.h"
 
 #include <QString>
@@ -22,6 +23,8 @@
 // run: the progress sheet reset and closed, a helper connection ended, the cancel flag and
 // the Add to iTunes request cleared. Songs that could not be copied are counted and named in
 // one message at the end; a replaced file is only replaced once its new copy is complete.
+class iPhoneShell;
+
 class NewCopyThread : public Thread, public CopyList {
 public:
     NewCopyThread();
@@ -89,4 +92,19 @@ void resetPhoneTransfers();
 
 // The message that ends a job in which `count` songs (at least 1) could not be copied.
 QString failedSongsMessage(int count);
+
+// The helper connection, or NilObjectException while there is none.
+iPhoneShell& helperShell();
+// A plain file of ours that may be removed: never a folder.
+void removeFile(const FolderItem& f);
+
+// Runs a device job's body; a NilObjectException or OutOfBoundsException shows the Manual Mode
+// hint naming the exception and `place`. The copy job and the iTunes jobs share these texts.
+template <class F> bool manualModeGuarded(const QString& place, F&& fn) {
+    const QString hint =
+        QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read Me (");
+    return guarded(hint + QStringLiteral("NilObjectException in ") + place + QLatin1Char(')'),
+                   hint + QStringLiteral("OutOfBoundsException in ") + place + QLatin1Char(')'),
+                   std::forward<F>(fn));
+}
 } // namespace CopyJob

@@ -191,8 +191,8 @@ bool AddToITunesJob::song(int i, ITunesJobs::End& end) {
 }
 
 void NewCopyThread::AddToItunesLibraryNew() {
-    QString failure;
-    try {
+    // The copy thread's end steps follow whatever way this ends.
+    CopyJob::manualModeGuarded(QStringLiteral("AddToiTunesLibrary"), [this] {
         AddToITunesJob job(*this);
         switch (job.run()) {
         case ITunesJobs::End::Frozen:
@@ -205,16 +205,7 @@ void NewCopyThread::AddToItunesLibraryNew() {
         case ITunesJobs::End::Done:
             break;
         }
-    } catch (const NilObjectException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (NilObjectException in AddToiTunesLibrary)");
-    } catch (const OutOfBoundsException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (OutOfBoundsException in AddToiTunesLibrary)");
-    }
-    // Shown outside the catch block: the message box waits for the main context. The copy
-    // thread's end steps follow.
-    if (!failure.isEmpty()) MsgBox(failure);
+    });
 }
 
 void NewCopyThread::iTunesFrozen() {

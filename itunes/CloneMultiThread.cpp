@@ -5,6 +5,7 @@
 #include "app/ProgressWindow.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/MDConnectWait.h"
+#include "copy/NewCopyThread.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "framework/Dialogs.h"
@@ -56,8 +57,7 @@ FolderItem CloneMultiThread::CreateiTunesFolders(const FolderItem& folder, int) 
 }
 
 void CloneMultiThread::Event_Run() {
-    QString failure;
-    try {
+    CopyJob::manualModeGuarded(QStringLiteral("CloneMultiThread"), [this] {
         switch (job()) {
         case End::Frozen:
             iTunesFrozen();
@@ -71,15 +71,7 @@ void CloneMultiThread::Event_Run() {
             if (notAdded_ > 0) MsgBox(ITunesJobs::notAddedMessage(notAdded_));
             break;
         }
-    } catch (const NilObjectException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (NilObjectException in CloneMultiThread)");
-    } catch (const OutOfBoundsException&) {
-        failure = QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read "
-                                 "Me (OutOfBoundsException in CloneMultiThread)");
-    }
-    // Shown outside the catch block: the message box waits for the main context.
-    if (!failure.isEmpty()) MsgBox(failure);
+    });
     finish();
 }
 
@@ -150,22 +142,19 @@ void CloneMultiThread::selectionPass() {
 CloneMultiThread::End CloneMultiThread::clonePlaylist(const Playlist& p) {
     AppleScript script;
     script.UnicodeText = true;
-    switch (ScriptRuns::logged(script, ITunesScripts::playlistDelete(p.name), log_.get(), false)) {
-    case ScriptRuns::Outcome::Unreachable:
-        return End::Unreachable;
-    case ScriptRuns::Outcome::Frozen:
-        return End::Frozen;
-    default:
-        break;
-    }
-    switch (ScriptRuns::logged(script, ITunesScripts::playlistCreate(p.name), log_.get(), true)) {
-    case ScriptRuns::Outcome::Unreachable:
-        return End::Unreachable;
-    case ScriptRuns::Outcome::Frozen:
-        return End::Frozen;
-    default:
-        break;
-    }
+    // A script iTunes does not run ends the clone with its own end.
+    const auto ends = [](ScriptRuns::Outcome o) {
+        return o == ScriptRuns::Outcome::Unreachable || o == ScriptRuns::Outcome::Frozen;
+    };
+    const auto endOf = [](ScriptRuns::Outcome o) {
+        return o == ScriptRuns::Outcome::Unreachable ? End::Unreachable : End::Frozen;
+    };
+    const ScriptRuns::Outcome deleted =
+        ScriptRuns::logged(script, ITunesScripts::playlistDelete(p.name), log_.get(), false);
+    if (ends(deleted)) return endOf(deleted);
+    const ScriptRuns::Outcome created =
+        ScriptRuns::logged(script, ITunesScripts::playlistCreate(p.name), log_.get(), true);
+    if (ends(created)) return endOf(created);
     for (const QString& trackId : p.trackIds) {
         const int songRow = SongModule::decodeSongID(static_cast<int>(Val(trackId)));
         if (!Module1::CancelList && songRow != -1) songEntry(p, script, songRow);

@@ -21,14 +21,8 @@ constexpr int kChunkThresholdMB = 10;
 constexpr int kHelperBarBytes = 102400; // one progress mark of the helper
 constexpr int kHelperPollMs = 10;
 
-iPhoneShell& helperShell() {
-    if (!Module1::ipSHL) throw NilObjectException("NilObjectException: ipSHL");
-    return *Module1::ipSHL;
-}
-
-void removeFile(const FolderItem& f) {
-    if (!f.isNil() && f.exists() && !f.isDirectory()) f.remove();
-}
+using CopyJob::helperShell;
+using CopyJob::removeFile;
 } // namespace
 
 FolderItem importBaseFolder() {
