@@ -28,7 +28,7 @@ namespace {
 MainWindow& libraryWindow(int n) {
     static int loadedSongs = -1;
     static QString firstTitle;
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     MainWindow& w = Single<MainWindow>::get();
     for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
         t->setMode(Timer::ModeOff);

@@ -45,7 +45,7 @@ MainWindow& window() {
 
 // The song table and ListBox1 filled from a database, every row selected and counted.
 void showSongs(const QByteArray& db) {
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     const int n = DatabaseReader::loadSongTable(db);
     ListBox& l = *window().ListBox1;
     l.deleteAllRows();

@@ -74,7 +74,7 @@ const Input& input(int tracks) {
             forgetBuildMemory();
         }
         // One untimed read first: the tables and the text caches get their storage.
-        ITunesDBBuilder::setSongTableColumns();
+        Module1::setColumnIndexes();
         DatabaseReader::loadSongTable(i.db);
         return i;
     }();
@@ -165,7 +165,7 @@ FirstLoad firstLoadInChild(const Files& f) {
 
 void BM_ReadDatabaseIntoEmptyTable(benchmark::State& state) {
     const Files& f = files(int(state.range(0)));
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     FirstLoad last;
     double peak = 0, cpu = 0;
     for (auto _ : state) {
@@ -196,7 +196,7 @@ void BM_ReadDatabase(benchmark::State& state) {
         state.SkipWithError("no database");
         return;
     }
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     int songs = 0;
     for (auto _ : state) {
         songs = DatabaseReader::loadSongTable(in.db);

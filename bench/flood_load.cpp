@@ -42,7 +42,7 @@ void BM_PlaylistFloodLoad(benchmark::State& state) {
     FakeSpecialFolders folders;
     FakeVolumes volumes;
     ScopedFakeDialogs dialogs;
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     const QByteArray flood = ITunesDBBuilder::buildPlaylistFlood();
     const FolderItem root = volumes.addIPod(QStringLiteral("FLOOD"));
     ITunesDBBuilder::writeITunesFiles(root.path(), {{QStringLiteral("iTunesDB"), flood}});

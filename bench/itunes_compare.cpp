@@ -35,7 +35,7 @@ ITunesLibraryBuilder::Track trackOfRow(int r) {
 void BM_CompareLibrary(benchmark::State& state) {
     const int songs = int(state.range(0));
     ScopedFakeDialogs dialogs;
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     DatabaseReader::loadSongTable(ITunesDBBuilder::buildLargeDatabase(songs).db);
 
     // Every other device song, and as many tracks the device does not hold.

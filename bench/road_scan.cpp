@@ -46,7 +46,7 @@ void BM_ReadSavedOnTheGoLists(benchmark::State& state) {
     const int saved = int(state.range(0));
     FakeVolumes volumes;
     ScopedFakeDialogs dialogs;
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
     const FolderItem root = volumes.addIPod(QStringLiteral("IPOD"));
     const QString folder = root.path() + QStringLiteral("/iPod_Control/iTunes");
     std::vector<ITunesDBBuilder::TrackSpec> tracks(3);

@@ -1,6 +1,7 @@
 #pragma once
 // What every database fuzz target needs once: an application object for the scheduler's
 // timer, scripted dialogs instead of message boxes, and the song table's column indexes.
+#include "app/Module1.h"
 #include "support/FakeDialogs.h"
 #include "support/ITunesDBBuilder.h"
 
@@ -18,7 +19,7 @@ inline void initOnce() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     Dialogs::setInstance(&FakeDialogs::global());
-    ITunesDBBuilder::setSongTableColumns();
+    Module1::setColumnIndexes();
 }
 
 inline QByteArray bytes(const uint8_t* data, size_t size) {

@@ -1,8 +1,5 @@
 #include "support/ITunesDBBuilder.h"
 
-#include "app/Module1.h"
-#include "copy/SongModuleState.h"
-
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -363,8 +360,6 @@ LargeDatabase buildLargeDatabase(int trackCount) {
     l.otg = buildOTGPlaylistInfo(otg);
     return l;
 }
-
-void setSongTableColumns() { Module1::setColumnIndexes(); }
 
 bool writeITunesFiles(const QString& root, const std::map<QString, QByteArray>& files) {
     const QString dir = root + QStringLiteral("/iPod_Control/iTunes");

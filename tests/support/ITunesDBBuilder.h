@@ -119,10 +119,6 @@ struct LargeDatabase {
 };
 LargeDatabase buildLargeDatabase(int trackCount = 60000);
 
-// Sets the song table's column-index globals (Module1 and SongModule) to 0 .. 19, as the
-// start-up sequence does; code that reads a database into the song table needs them.
-void setSongTableColumns();
-
 // Writes each named file into <root>/iPod_Control/iTunes (created as needed). False when a
 // file could not be written.
 bool writeITunesFiles(const QString& root, const std::map<QString, QByteArray>& files);
