@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "framework/Dialogs.h"
+#include "framework/Placement.h"
 #include "framework/WindowAccessor.h"
 
 #include <QGuiApplication>
@@ -64,14 +65,12 @@ void ShuffleAttachedWindow::CreateControls() {
 
 void ShuffleAttachedWindow::_CreateControls0() {
     StaticText2 = new QLabel(QStringLiteral("iPod Shuffle Attached"), this);
-    StaticText2->setObjectName(QStringLiteral("StaticText2"));
-    StaticText2->setGeometry(20, 14, 181, 20);
+    Placement::place(StaticText2, "StaticText2", this, 20, 14, 181, 20);
     StaticText2->setFont(pixelFont(14, true));
     StaticText2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     StaticText1 = new QLabel(Dialogs::displayText(instructionsText()), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(20, 46, 413, 161);
+    Placement::place(StaticText1, "StaticText1", this, 20, 46, 413, 161);
     StaticText1->setFont(pixelFont(11, false));
     StaticText1->setWordWrap(true);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

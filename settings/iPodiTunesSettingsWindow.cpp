@@ -6,6 +6,7 @@
 #include "device/WorkingCopies.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
+#include "framework/Placement.h"
 #include "framework/Sheet.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
@@ -100,31 +101,26 @@ void iPodiTunesSettingsWindow::CreateControls() {
 void iPodiTunesSettingsWindow::_CreateControls0() {
     ManuallyManageCheckbox =
         new QCheckBox(QStringLiteral("Manually Manage Music and Videos"), this);
-    ManuallyManageCheckbox->setObjectName(QStringLiteral("ManuallyManageCheckbox"));
-    ManuallyManageCheckbox->setGeometry(20, 14, 282, 20);
+    Placement::place(ManuallyManageCheckbox, "ManuallyManageCheckbox", this, 20, 14, 282, 20);
 
     EnableDiskUseCheckbox = new QCheckBox(QStringLiteral("Enable Disk Use"), this);
-    EnableDiskUseCheckbox->setObjectName(QStringLiteral("EnableDiskUseCheckbox"));
-    EnableDiskUseCheckbox->setGeometry(20, 46, 275, 20);
+    Placement::place(EnableDiskUseCheckbox, "EnableDiskUseCheckbox", this, 20, 46, 275, 20);
 
     ShuffleText = new QLabel(Dialogs::displayText(QStringLiteral("iPod Shuffle Detected") +
                                                   QLatin1Char('\r') +
                                                   QStringLiteral("Cannot change settings")),
                              this);
-    ShuffleText->setObjectName(QStringLiteral("ShuffleText"));
-    ShuffleText->setGeometry(18, 87, 162, 40);
+    Placement::place(ShuffleText, "ShuffleText", this, 18, 87, 162, 40);
     ShuffleText->setFont(pixelFont(12, true));
     ShuffleText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ShuffleText->hide();
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(183, 102, 80, 22);
+    Placement::place(CancelButton, "CancelButton", this, 183, 102, 80, 22);
     CancelButton->setAutoDefault(false);
 
     OKButton = new QPushButton(QStringLiteral("Change"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(276, 102, 80, 22);
+    Placement::place(OKButton, "OKButton", this, 276, 102, 80, 22);
     OKButton->setAutoDefault(false);
     OKButton->setDefault(true);
 
