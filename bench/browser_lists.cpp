@@ -7,12 +7,12 @@
 #include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
-#include "device/DatabaseReader.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
 #include "support/ITunesDBBuilder.h"
+#include "support/SongTableFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,17 +36,10 @@ MainWindow& libraryWindow(int n) {
                          Module1::aSongs(1, Module1::songCol) == firstTitle;
     if (!current) {
         Module1::IsComposerFiltered = false;
-        DatabaseReader::loadSongTable(
-            ITunesDBBuilder::buildITunesDB(ITunesDBBuilder::largeLibrary(n)));
+        TestSupport::readTracks(ITunesDBBuilder::largeLibrary(n));
         loadedSongs = n;
         firstTitle = Module1::aSongs(1, Module1::songCol);
-        ListBox& artists = *w.ListBox2;
-        artists.deleteAllRows();
-        for (const QString& name : Module1::aArtist)
-            artists.addRow(name);
-        artists.setCell(0, 0,
-                        QStringLiteral("All (") + QString::number(artists.listCount() - 1) +
-                            QStringLiteral(" Artists)"));
+        TestSupport::showArtistList(w);
     }
     Module1::playlistWindowIsOpen = false;
     Module1::lookingForiPods = false;
@@ -139,12 +132,10 @@ BENCHMARK(BM_Search)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 // start) in a library of 3n songs, the drawer open on it, and the pass that shows it.
 MainWindow& playlistShown(int n) {
     MainWindow& w = libraryWindow(3 * n);
-    Module1::aPlaylists.redim(n + 1, 0);
-    Module1::aPlaylists(0, 0) = QStringLiteral("Every Third");
-    Module1::aPlaylists(1, 0) = QString::number(n);
+    ITunesDBBuilder::PlaylistSpec everyThird{QStringLiteral("Every Third"), {}};
     for (int j = 1; j <= n; ++j)
-        Module1::aPlaylists(j + 1, 0) = QString::number(3 * (n - j) + 2);
-    Module1::numOfLists = 2;
+        everyThird.trackIds.push_back(3 * (n - j) + 2);
+    TestSupport::readPlaylists({everyThird});
     w.BuildPlaylists();
     ListBox& box = *PlaylistWindow::instance().PlaylistBox;
     box.setListIndex(1);

@@ -9,7 +9,6 @@
 #include "app/ProgressWindow.h"
 #include "copy/Export.h"
 #include "copy/NewCopyThread.h"
-#include "device/DatabaseReader.h"
 #include "framework/Clock.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
@@ -18,6 +17,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
 #include "support/ITunesDBBuilder.h"
+#include "support/SongTableFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,21 +43,11 @@ MainWindow& window() {
     return w;
 }
 
-// The song table and ListBox1 filled from a database, every row selected and counted.
+// The song table read from a database and shown in ListBox1, as after a read.
 void showSongs(const QByteArray& db) {
     Module1::setColumnIndexes();
-    const int n = DatabaseReader::loadSongTable(db);
-    ListBox& l = *window().ListBox1;
-    l.deleteAllRows();
-    for (int r = 1; r <= n; ++r) {
-        QStringList cells;
-        for (int c = 0; c <= Module1::songIDcol; ++c)
-            cells << Module1::aSongs(r, c);
-        l.addRow(cells);
-    }
-    l.setVisible(true);
-    for (ListBox* other : {window().ListBox1b, window().ListBox1c, window().ListBox1d})
-        other->setVisible(false);
+    TestSupport::readDatabase(db);
+    TestSupport::showAllSongs(window());
 }
 
 // The iPod folder, made once: an iPod volume with the database and the song files, and a

@@ -8,7 +8,6 @@
 #include "app/ProgressWindow.h"
 #include "bench/BenchMain.h"
 #include "copy/SongModuleState.h"
-#include "device/DatabaseReader.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
@@ -17,6 +16,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/ITunesLibraryBuilder.h"
+#include "support/SongTableFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ void BM_CompareLibrary(benchmark::State& state) {
     const int songs = int(state.range(0));
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();
-    DatabaseReader::loadSongTable(ITunesDBBuilder::buildLargeDatabase(songs).db);
+    TestSupport::readDatabase(ITunesDBBuilder::buildLargeDatabase(songs).db);
 
     // Every other device song, and as many tracks the device does not hold.
     std::vector<ITunesLibraryBuilder::Track> tracks;

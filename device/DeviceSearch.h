@@ -49,4 +49,9 @@ QByteArray readWhole(const FolderItem& file, qint64 maxBytes);
 // Closes the playlist drawer when it is open.
 void closePlaylistDrawer();
 
+// The artist list (ListBox2) as a database read leaves it (device/SongTableLoad.cpp): one row
+// per name of Module1.aArtist, row 0 "All (n Artists)" ("Composers" while the list is
+// filtered by composer), row 0 chosen and scrolled to.
+void showArtistList(MainWindow& w);
+
 } // namespace DeviceRoad

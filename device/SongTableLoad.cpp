@@ -144,19 +144,10 @@ void load(MainWindow& w, const FolderItem& file) {
     const int songs = DatabaseReader::decodeTracks(db, options);
     DatabaseReader::finishSongTable(songs);
 
-    ListBox& artists = need(w.ListBox2);
     need(w.ListBox1).setVisible(false);
-    artists.setVisible(false);
+    need(w.ListBox2).setVisible(false);
     need(w.ListBox3).setVisible(false);
-
-    for (const QString& name : Module1::aArtist)
-        artists.addRow(name);
-    const QString kind =
-        Module1::IsComposerFiltered ? QStringLiteral(" Composers)") : QStringLiteral(" Artists)");
-    artists.setCell(0, 0,
-                    QStringLiteral("All (") + QString::number(artists.listCount() - 1) + kind);
-    artists.setListIndex(0);
-    artists.setScrollPosition(0);
+    DeviceRoad::showArtistList(w);
 
     need(w.ConnectionStatic).setText(QString::number(songs) + QStringLiteral(" songs loaded"));
     Module1::needToBuildList = true;
@@ -198,6 +189,19 @@ void buildNewList(MainWindow& w) {
 }
 
 } // namespace
+
+void DeviceRoad::showArtistList(MainWindow& w) {
+    ListBox& artists = need(w.ListBox2);
+    artists.deleteAllRows();
+    for (const QString& name : Module1::aArtist)
+        artists.addRow(name);
+    const QString kind =
+        Module1::IsComposerFiltered ? QStringLiteral(" Composers)") : QStringLiteral(" Artists)");
+    artists.setCell(0, 0,
+                    QStringLiteral("All (") + QString::number(artists.listCount() - 1) + kind);
+    artists.setListIndex(0);
+    artists.setScrollPosition(0);
+}
 
 void MainWindow::BuildNewList() {
     Module1::listThreadActive = true;

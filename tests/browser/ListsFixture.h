@@ -17,6 +17,7 @@
 #include "support/FakeDialogs.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/SongTableFill.h"
 #include "support/StartValues.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ struct Song {
 
 struct Playlist {
     QString name;
-    QStringList entries; // track ids as the playlist table holds them
+    QStringList entries; // track ids, as the playlist table holds them
 };
 
 // The start values, the song row layout and the drawer on the right, as after the start-up.
@@ -81,7 +82,8 @@ protected:
     }
 
     // Reads a database of `songs` (track ids 1, 2, ... unless given) into the song table and
-    // fills the artist list as the song table load does, ending with its row 0 selected.
+    // fills the artist list as the song table load does, ending with its row 0 selected and
+    // the song list to be built.
     void load(const std::vector<Song>& songs) {
         std::vector<ITunesDBBuilder::TrackSpec> tracks;
         for (const Song& s : songs) {
@@ -99,39 +101,21 @@ protected:
             t.trackId = s.id;
             tracks.push_back(t);
         }
-        DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(tracks));
-        showArtists();
+        TestSupport::readTracks(tracks);
+        TestSupport::showArtistList(*w);
     }
 
-    // The artist list filled from Module1.aArtist as the song table load fills it, its row 0
-    // chosen, the song list to be built.
-    void showArtists() {
-        ListBox& artists = *w->ListBox2;
-        artists.deleteAllRows();
-        for (const QString& name : Module1::aArtist)
-            artists.addRow(name);
-        artists.setCell(0, 0,
-                        QStringLiteral("All (") + QString::number(artists.listCount() - 1) +
-                            (Module1::IsComposerFiltered ? QStringLiteral(" Composers)")
-                                                         : QStringLiteral(" Artists)")));
-        artists.setListIndex(0);
-        Module1::needToBuildList = true;
-    }
-
-    // The playlist table of `lists`, and the drawer opened on it (row 0 chosen).
+    // The playlist table of `lists` as the playlist reader fills it, and the drawer opened on
+    // it (row 0 chosen).
     PlaylistWindow& openDrawer(const std::vector<Playlist>& lists) {
-        int rows = 1;
-        for (const Playlist& p : lists)
-            rows = std::max(rows, 1 + static_cast<int>(p.entries.size()));
-        Module1::aPlaylists.redim(rows, static_cast<int>(lists.size()) - 1);
-        for (int c = 0; c < static_cast<int>(lists.size()); ++c) {
-            const Playlist& p = lists[static_cast<size_t>(c)];
-            Module1::aPlaylists(0, c) = p.name;
-            Module1::aPlaylists(1, c) = QString::number(p.entries.size());
-            for (int j = 0; j < p.entries.size(); ++j)
-                Module1::aPlaylists(j + 2, c) = p.entries[j];
+        std::vector<ITunesDBBuilder::PlaylistSpec> specs;
+        for (const Playlist& p : lists) {
+            ITunesDBBuilder::PlaylistSpec spec{p.name, {}};
+            for (const QString& entry : p.entries)
+                spec.trackIds.push_back(entry.toInt());
+            specs.push_back(spec);
         }
-        Module1::numOfLists = static_cast<int>(lists.size()) + 1;
+        TestSupport::readPlaylists(specs);
         w->BuildPlaylists();
         return PlaylistWindow::instance();
     }

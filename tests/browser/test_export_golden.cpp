@@ -91,11 +91,9 @@ protected:
     // The database read as the song table load reads it: tracks, playlists, play counts.
     void readDevice() {
         const BuiltDevice& d = device();
-        ASSERT_EQ(DatabaseReader::loadSongTable(d.db), 60000);
-        ReadPlaylistsThread reader(d.db, DatabaseReader::playlistPartOffset(d.db));
-        reader.Event_Run();
+        ASSERT_EQ(TestSupport::readDatabase(d.db, true), 60000);
         PlayCounts::mergePlayCounts(d.playCounts);
-        showArtists();
+        TestSupport::showArtistList(*w);
     }
 
     // The SHA-256 of the file the export writes for the visible list, every column shown.

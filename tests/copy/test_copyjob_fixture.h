@@ -25,6 +25,7 @@
 #include "support/FakeVolumes.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/SongTableFill.h"
 #include "support/StartValues.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +65,7 @@ inline QByteArray readFile(const QString& path) {
     return f.readAll();
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using TestSupport::writeFile;
 
 // Every file below `root`, as paths relative to it, sorted.
 inline QStringList filesBelow(const QString& root) {
@@ -136,7 +133,8 @@ protected:
     }
 
     // The songs go into the song table and, in that order, into ListBox1 (shown, the others
-    // hidden). `music` is where the files are written: a mounted iPod's root, or the phone.
+    // hidden), as after a read. `root` is where the files are written: a mounted iPod's root,
+    // or the phone's; `control` the folder the database names ("iPod_Control").
     void loadSongs(const std::vector<Song>& list, const QString& root, const QString& control) {
         songs = list;
         std::vector<ITunesDBBuilder::TrackSpec> tracks(songs.size());
@@ -147,27 +145,14 @@ protected:
             t.album = songs[i].album;
             t.composer = songs[i].composer;
             t.track = songs[i].track;
-            t.location = ':' + control + QStringLiteral(":Music:") + songs[i].file;
+            t.location = TestSupport::deviceLocation(control, songs[i].file);
             t.size = uint32_t(songs[i].bytes.size());
             if (!songs[i].bytes.isNull()) {
-                ASSERT_TRUE(
-                    writeFile(root + '/' + t.location.mid(1).replace(':', '/'), songs[i].bytes));
+                ASSERT_TRUE(writeFile(TestSupport::songFilePath(root, t.location), songs[i].bytes));
             }
         }
-        const QByteArray db = ITunesDBBuilder::buildITunesDB(tracks);
-        const int n = DatabaseReader::loadSongTable(db);
-        ASSERT_EQ(n, int(songs.size()));
-        ListBox& l = *w->ListBox1;
-        l.deleteAllRows();
-        for (int r = 1; r <= n; ++r) {
-            QStringList cells;
-            for (int c = 0; c <= Module1::songIDcol; ++c)
-                cells << Module1::aSongs(r, c);
-            l.addRow(cells);
-        }
-        for (ListBox* other : {w->ListBox1b, w->ListBox1c, w->ListBox1d})
-            other->setVisible(false);
-        l.setVisible(true);
+        ASSERT_EQ(TestSupport::readTracks(tracks), int(songs.size()));
+        TestSupport::showAllSongs(*w);
     }
 
     // A mounted iPod holding `list`; it becomes the current device.

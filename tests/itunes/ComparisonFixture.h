@@ -19,6 +19,7 @@
 #include "support/ITunesDBBuilder.h"
 #include "support/ITunesLibraryBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/SongTableFill.h"
 #include "support/StartValues.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,11 @@ protected:
             t.timeMs = s.timeMs;
             t.bitrate = s.bitRate;
             t.kind = s.kind;
-            t.location = QStringLiteral(":iPod_Control:Music:F00:S%1.mp3").arg(tracks.size());
+            t.location = TestSupport::deviceLocation(QStringLiteral("iPod_Control"),
+                                                     QStringLiteral("F00:S%1.mp3").arg(tracks.size()));
             tracks.push_back(t);
         }
-        DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(tracks));
+        TestSupport::readTracks(tracks);
     }
     // The library file, named by iTunesXMLLocation.
     void writeLibrary(const QByteArray& xml) {

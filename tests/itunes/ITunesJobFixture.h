@@ -91,7 +91,7 @@ protected:
             t.artist = s.artist;
             t.album = s.album;
             t.kind = s.kind;
-            t.location = ':' + control + QStringLiteral(":Music:") + s.file;
+            t.location = TestSupport::deviceLocation(control, s.file);
             const QByteArray bytes = copyjob::content(int(i) + 1);
             t.size = uint32_t(bytes.size());
             t.timeMs = s.timeMs;
@@ -102,43 +102,13 @@ protected:
             t.lastPlayed = s.lastPlayed;
             if (s.id) t.trackId = int32_t(s.id);
             if (FolderItem::isSafeName(s.file.section(':', -1))) {
-                ASSERT_TRUE(copyjob::writeFile(
-                    deviceRoot + '/' + t.location.mid(1).replace(':', '/'), bytes));
+                ASSERT_TRUE(
+                    copyjob::writeFile(TestSupport::songFilePath(deviceRoot, t.location), bytes));
             }
         }
-        const int n = DatabaseReader::loadSongTable(ITunesDBBuilder::buildITunesDB(specs));
-        ASSERT_EQ(n, int(list.size()));
-        fillSongList(n);
-        setPlaylists(lists);
-    }
-
-    void fillSongList(int n) {
-        ListBox& l = *w->ListBox1;
-        l.deleteAllRows();
-        for (int r = 1; r <= n; ++r) {
-            QStringList cells;
-            for (int c = 0; c <= Module1::songIDcol; ++c)
-                cells << Module1::aSongs(r, c);
-            l.addRow(cells);
-        }
-        for (ListBox* other : {w->ListBox1b, w->ListBox1c, w->ListBox1d})
-            other->setVisible(false);
-        l.setVisible(true);
-    }
-
-    // The playlist table as the playlist reader leaves it: a column per playlist, its name,
-    // its entry count and its track ids.
-    static void setPlaylists(const std::vector<ITunesDBBuilder::PlaylistSpec>& lists) {
-        size_t rows = 2;
-        for (const auto& p : lists)
-            rows = std::max(rows, p.trackIds.size() + 2);
-        Module1::aPlaylists.redim(int(rows), std::max(0, int(lists.size()) - 1));
-        for (size_t c = 0; c < lists.size(); ++c) {
-            Module1::aPlaylists(0, int(c)) = lists[c].name;
-            Module1::aPlaylists(1, int(c)) = QString::number(lists[c].trackIds.size());
-            for (size_t j = 0; j < lists[c].trackIds.size(); ++j)
-                Module1::aPlaylists(int(j) + 2, int(c)) = QString::number(lists[c].trackIds[j]);
-        }
+        // The songs in ListBox1 as after a read, the playlists in the playlist table.
+        ASSERT_EQ(TestSupport::readTracks(specs, lists), int(list.size()));
+        TestSupport::showAllSongs(*w);
     }
 
     // The library track iTunes would hold for device song `i`.

@@ -260,10 +260,10 @@ TEST_F(AddJobTest, WithoutOsascriptTheSampleIPodEndsWithTheOneMessageAndNothingS
     const FolderItem root = volumes.add(QStringLiteral("Sample"));
     SampleIpod::Summary summary;
     ASSERT_TRUE(SampleIpod::write(root.path(), {}, &summary));
-    const int n = DatabaseReader::loadSongTable(
-        copyjob::readFile(root.path() + "/iPod_Control/iTunes/iTunesDB"));
-    ASSERT_EQ(n, summary.songs);
-    fillSongList(n);
+    ASSERT_EQ(TestSupport::readDatabase(
+                  copyjob::readFile(root.path() + "/iPod_Control/iTunes/iTunesDB")),
+              summary.songs);
+    TestSupport::showAllSongs(*w);
     Module1::iPodFound = true;
     Module1::currentiPod = volumes.count() - 1;
     runAdd();
