@@ -33,16 +33,24 @@
 
 namespace lists_test {
 
-struct Song {
-    QString title;
-    QString artist;
-    QString album;
-    QString composer = {};
-    QString genre = {};
-    QString comment = {};
-    uint32_t size = 1048576; // "1.0 MB"
-    std::optional<int32_t> id = std::nullopt;
-    QString location = QStringLiteral(":iPod_Control:Music:F00:SONG.mp3");
+// A song of the test library: a track of the database, an MPEG file of 3:07 and 1.0 MB
+// unless told otherwise; without an id the i-th song gets track id i + 1.
+struct Song : ITunesDBBuilder::TrackSpec {
+    Song(QString title, QString artist, QString album, QString composer = {}, QString genre = {},
+         QString comment = {}, uint32_t size = 1048576, std::optional<int32_t> id = std::nullopt,
+         QString location = QStringLiteral(":iPod_Control:Music:F00:SONG.mp3")) {
+        this->title = std::move(title);
+        this->artist = std::move(artist);
+        this->album = std::move(album);
+        this->composer = std::move(composer);
+        this->genre = std::move(genre);
+        this->comment = std::move(comment);
+        this->kind = QStringLiteral("MPEG audio file");
+        this->location = std::move(location);
+        this->size = size;
+        this->timeMs = 187000;
+        this->trackId = id;
+    }
 };
 
 struct Playlist {
@@ -85,23 +93,7 @@ protected:
     // fills the artist list as the song table load does, ending with its row 0 selected and
     // the song list to be built.
     void load(const std::vector<Song>& songs) {
-        std::vector<ITunesDBBuilder::TrackSpec> tracks;
-        for (const Song& s : songs) {
-            ITunesDBBuilder::TrackSpec t;
-            t.title = s.title;
-            t.artist = s.artist;
-            t.album = s.album;
-            t.composer = s.composer;
-            t.genre = s.genre;
-            t.comment = s.comment;
-            t.kind = QStringLiteral("MPEG audio file");
-            t.location = s.location;
-            t.size = s.size;
-            t.timeMs = 187000;
-            t.trackId = s.id;
-            tracks.push_back(t);
-        }
-        TestSupport::readTracks(tracks);
+        TestSupport::readTracks({songs.begin(), songs.end()});
         TestSupport::showArtistList(*w);
     }
 

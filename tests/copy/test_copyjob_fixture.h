@@ -41,15 +41,20 @@
 
 namespace copyjob {
 
-// One song of a test device: its database entry and the bytes of its file.
-struct Song {
-    QString title;
-    QString artist;
-    QString album;
+// One song of a test device: its database track and the bytes of its file. Its location and
+// size are given when the device is made.
+struct Song : ITunesDBBuilder::TrackSpec {
+    Song(QString title, QString artist, QString album, QString file, QByteArray bytes,
+         int32_t track = 0, QString composer = QStringLiteral("Composer"))
+        : file(std::move(file)), bytes(std::move(bytes)) {
+        this->title = std::move(title);
+        this->artist = std::move(artist);
+        this->album = std::move(album);
+        this->track = track;
+        this->composer = std::move(composer);
+    }
     QString file; // "F00:ABCD.mp3", below the device's Music folder
     QByteArray bytes;
-    int track = 0;
-    QString composer = QStringLiteral("Composer");
 };
 
 inline QByteArray content(int seed, qsizetype size = 3000) {
@@ -137,21 +142,14 @@ protected:
     // or the phone's; `control` the folder the database names ("iPod_Control").
     void loadSongs(const std::vector<Song>& list, const QString& root, const QString& control) {
         songs = list;
-        std::vector<ITunesDBBuilder::TrackSpec> tracks(songs.size());
-        for (size_t i = 0; i < songs.size(); ++i) {
-            ITunesDBBuilder::TrackSpec& t = tracks[i];
-            t.title = songs[i].title;
-            t.artist = songs[i].artist;
-            t.album = songs[i].album;
-            t.composer = songs[i].composer;
-            t.track = songs[i].track;
-            t.location = TestSupport::deviceLocation(control, songs[i].file);
-            t.size = uint32_t(songs[i].bytes.size());
-            if (!songs[i].bytes.isNull()) {
-                ASSERT_TRUE(writeFile(TestSupport::songFilePath(root, t.location), songs[i].bytes));
+        for (Song& s : songs) {
+            s.location = TestSupport::deviceLocation(control, s.file);
+            s.size = uint32_t(s.bytes.size());
+            if (!s.bytes.isNull()) {
+                ASSERT_TRUE(writeFile(TestSupport::songFilePath(root, s.location), s.bytes));
             }
         }
-        ASSERT_EQ(TestSupport::readTracks(tracks), int(songs.size()));
+        ASSERT_EQ(TestSupport::readTracks({songs.begin(), songs.end()}), int(songs.size()));
         TestSupport::showAllSongs(*w);
     }
 

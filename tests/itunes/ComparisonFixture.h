@@ -31,15 +31,20 @@
 
 namespace comparison_test {
 
-// A device song and the library track that is the same song, field by field.
-struct Song {
-    QString title;
-    QString artist = QStringLiteral("Beck");
-    QString album = QStringLiteral("Mellow Gold");
-    int track = 3;
-    int timeMs = 234000;
-    int bitRate = 192;
-    QString kind = QStringLiteral("MPEG audio file");
+// A device song (a track of the database) and the library track that is the same song,
+// field by field.
+struct Song : ITunesDBBuilder::TrackSpec {
+    Song(QString title, QString artist = QStringLiteral("Beck"),
+         QString album = QStringLiteral("Mellow Gold"), int32_t track = 3, int32_t timeMs = 234000,
+         int32_t bitrate = 192, QString kind = QStringLiteral("MPEG audio file")) {
+        this->title = std::move(title);
+        this->artist = std::move(artist);
+        this->album = std::move(album);
+        this->track = track;
+        this->timeMs = timeMs;
+        this->bitrate = bitrate;
+        this->kind = std::move(kind);
+    }
 };
 
 inline ITunesLibraryBuilder::Track libraryTrack(const Song& s) {
@@ -49,7 +54,7 @@ inline ITunesLibraryBuilder::Track libraryTrack(const Song& s) {
     if (!s.album.isEmpty()) t.album = s.album;
     t.trackNumber = s.track;
     t.totalTime = s.timeMs;
-    t.bitRate = s.bitRate;
+    t.bitRate = s.bitrate;
     t.kind = s.kind;
     return t;
 }
@@ -81,22 +86,12 @@ protected:
         resetComparisonGlobals();
     }
 
-    // The device's song table: one row per song, in this order.
+    // The device's song table: one row per song, in this order, song i in file "F00:S<i>.mp3".
     void loadDevice(const std::vector<Song>& songs) {
-        std::vector<ITunesDBBuilder::TrackSpec> tracks;
-        for (const Song& s : songs) {
-            ITunesDBBuilder::TrackSpec t;
-            t.title = s.title;
-            t.artist = s.artist;
-            t.album = s.album;
-            t.track = s.track;
-            t.timeMs = s.timeMs;
-            t.bitrate = s.bitRate;
-            t.kind = s.kind;
-            t.location = TestSupport::deviceLocation(QStringLiteral("iPod_Control"),
-                                                     QStringLiteral("F00:S%1.mp3").arg(tracks.size()));
-            tracks.push_back(t);
-        }
+        std::vector<ITunesDBBuilder::TrackSpec> tracks(songs.begin(), songs.end());
+        for (size_t i = 0; i < tracks.size(); ++i)
+            tracks[i].location = TestSupport::deviceLocation(QStringLiteral("iPod_Control"),
+                                                             QStringLiteral("F00:S%1.mp3").arg(i));
         TestSupport::readTracks(tracks);
     }
     // The library file, named by iTunesXMLLocation.

@@ -17,20 +17,27 @@ namespace itunesjob {
 
 using Kind = FakeScriptHost::Kind;
 
-// One song of a test device with what the library search compares.
-struct Track {
-    QString title;
-    QString artist;
-    QString album;
+// One song of a test device (a database track) with what the library search compares. Its
+// location and size are given when the device is made; its file holds content(position).
+struct Track : ITunesDBBuilder::TrackSpec {
+    Track(QString title, QString artist, QString album, QString file, int32_t track = 1,
+          int32_t timeMs = 215999, int32_t bitrate = 192,
+          QString kind = QStringLiteral("MPEG audio file"), uint8_t rating = 0,
+          int32_t playCount = 0, uint32_t lastPlayed = 0, std::optional<int32_t> id = {})
+        : file(std::move(file)) {
+        this->title = std::move(title);
+        this->artist = std::move(artist);
+        this->album = std::move(album);
+        this->track = track;
+        this->timeMs = timeMs;
+        this->bitrate = bitrate;
+        this->kind = std::move(kind);
+        this->rating = rating; // 20 per star
+        this->playCount = playCount;
+        this->lastPlayed = lastPlayed;
+        this->trackId = id; // none: the position from 1
+    }
     QString file; // "F00:AAAA.mp3" below the device's Music folder
-    int track = 1;
-    int timeMs = 215999;
-    int bitrate = 192;
-    QString kind = QStringLiteral("MPEG audio file");
-    int rating = 0;     // 20 per star
-    int playCount = 0;
-    uint32_t lastPlayed = 0;
-    uint32_t id = 0; // 0: the position from 1
 };
 
 class ITunesJobTest : public copyjob::CopyJobTest {
@@ -83,31 +90,19 @@ protected:
                     const QString& control,
                     const std::vector<ITunesDBBuilder::PlaylistSpec>& lists) {
         tracks = list;
-        std::vector<ITunesDBBuilder::TrackSpec> specs(list.size());
-        for (size_t i = 0; i < list.size(); ++i) {
-            ITunesDBBuilder::TrackSpec& t = specs[i];
-            const Track& s = list[i];
-            t.title = s.title;
-            t.artist = s.artist;
-            t.album = s.album;
-            t.kind = s.kind;
-            t.location = TestSupport::deviceLocation(control, s.file);
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            Track& t = tracks[i];
+            t.location = TestSupport::deviceLocation(control, t.file);
             const QByteArray bytes = copyjob::content(int(i) + 1);
             t.size = uint32_t(bytes.size());
-            t.timeMs = s.timeMs;
-            t.bitrate = s.bitrate;
-            t.track = s.track;
-            t.rating = uint8_t(s.rating);
-            t.playCount = s.playCount;
-            t.lastPlayed = s.lastPlayed;
-            if (s.id) t.trackId = int32_t(s.id);
-            if (FolderItem::isSafeName(s.file.section(':', -1))) {
+            if (FolderItem::isSafeName(t.file.section(':', -1))) {
                 ASSERT_TRUE(
                     copyjob::writeFile(TestSupport::songFilePath(deviceRoot, t.location), bytes));
             }
         }
         // The songs in ListBox1 as after a read, the playlists in the playlist table.
-        ASSERT_EQ(TestSupport::readTracks(specs, lists), int(list.size()));
+        ASSERT_EQ(TestSupport::readTracks({tracks.begin(), tracks.end()}, lists),
+                  int(tracks.size()));
         TestSupport::showAllSongs(*w);
     }
 

@@ -63,7 +63,7 @@ TEST_F(ComparisonTest, TheFieldTestsDecideWhetherASongIsInTheLibrary) {
          [] { aSongs(1, Module1::trackNumCol) = QStringLiteral("x"); }},
         {"device track not a number, library 3", [](Song&, Song&) {}, false,
          [] { aSongs(1, Module1::trackNumCol) = QStringLiteral("x"); }},
-        {"bit rate differs", [](Song&, Song& l) { l.bitRate = 320; }, false},
+        {"bit rate differs", [](Song&, Song& l) { l.bitrate = 320; }, false},
         {"kind differs", [](Song&, Song& l) { l.kind = "AAC audio file"; }, false},
         {"library without kind", [](Song&, Song& l) { l.kind = ""; }, false},
         {"device kind with a blank after it", [](Song&, Song&) {}, false,
