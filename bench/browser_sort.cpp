@@ -1,10 +1,13 @@
 // Sorting the all-songs list of 60,000 songs by a text column (Song), a number column (Size)
-// and a date column (Date Added), each from the order the list engine fills it in.
+// and a date column (Date Added), each from the order the list engine fills it in, over a
+// song table read by the database reader from a generated database.
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "support/ITunesDBBuilder.h"
+#include "support/SongTableFill.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,54 +17,42 @@
 
 namespace {
 
-constexpr double kJan2004 = 3155760000.0; // seconds since 1904
+constexpr uint32_t kJan2004 = 3155760000u; // seconds since 1904
 
-// A song table of n songs shaped like a real one, and its rows as the list engine adds them.
-std::vector<QStringList> loadSongTable(int n) {
-    using Module1::aSongs;
-    aSongs.redim(n, 19);
-    SongModule::aSongDateAML.redim(n, 2);
-    std::vector<QStringList> rows;
-    rows.reserve(static_cast<size_t>(n));
+// A library of n songs shaped like a real one: titles, artists and albums spread over the
+// rows, sizes of 1 to 40 MB, lengths of two to six minutes, dates added over five years,
+// one song in seven never played.
+std::vector<ITunesDBBuilder::TrackSpec> shapedLibrary(int n) {
+    std::vector<ITunesDBBuilder::TrackSpec> tracks(static_cast<size_t>(n));
     for (int r = 1; r <= n; ++r) {
+        ITunesDBBuilder::TrackSpec& t = tracks[static_cast<size_t>(r - 1)];
         const int artist = (r * 7919) % 3000;
-        const double added = kJan2004 + double((r * 48271LL) % 150000000);
-        const double played = r % 7 == 0 ? 0 : added + double((r * 16807LL) % 9000000);
-        SongModule::aSongDateAML(r, 0) = Date::fromTotalSeconds(added);
-        SongModule::aSongDateAML(r, 1) = Date::fromTotalSeconds(added + 3600);
-        SongModule::aSongDateAML(r, 2) = Date::fromTotalSeconds(played);
-        const QStringList cells = {
-            QString::number(r),
-            QStringLiteral("Song %1 of the night").arg((r * 31) % n),
-            QStringLiteral("Artist %1").arg(artist),
-            QStringLiteral("Album %1").arg((r * 104729) % 5000),
-            QStringLiteral("Rock"),
-            QStringLiteral("MPEG audio file"),
-            QStringLiteral(":iPod_Control:Music:F%1:ABCD%2.mp3").arg(r % 50).arg(r),
-            QStringLiteral("Composer %1").arg(artist / 3),
-            QString(),
-            QStringLiteral("%1.%2 MB").arg(1 + (r * 13) % 40).arg(r % 10),
-            QStringLiteral("%1:%2").arg(2 + r % 5).arg(r % 60, 2, 10, QChar('0')),
-            QStringLiteral("128"),
-            QStringLiteral("%1").arg(1 + r % 14, 2, 10, QChar('0')),
-            QStringLiteral("2004"),
-            QString(),
-            SongModule::aSongDateAML(r, 0).shortDate(),
-            SongModule::aSongDateAML(r, 1).shortDate(),
-            played == 0 ? QString() : SongModule::aSongDateAML(r, 2).shortDate(),
-            QString::number(r % 40),
-            QString::number(100000 + r)};
-        for (int c = 0; c <= 19; ++c)
-            aSongs(r, c) = cells[c];
-        rows.push_back(cells);
+        const uint32_t added = kJan2004 + uint32_t((r * 48271LL) % 150000000);
+        t.title = QStringLiteral("Song %1 of the night").arg((r * 31) % n);
+        t.artist = QStringLiteral("Artist %1").arg(artist);
+        t.album = QStringLiteral("Album %1").arg((r * 104729) % 5000);
+        t.genre = QStringLiteral("Rock");
+        t.kind = QStringLiteral("MPEG audio file");
+        t.location = QStringLiteral(":iPod_Control:Music:F%1:ABCD%2.mp3").arg(r % 50).arg(r);
+        t.composer = QStringLiteral("Composer %1").arg(artist / 3);
+        t.size = uint32_t(((1 + (r * 13) % 40) * 10 + r % 10) * 104857.6); // "a.b MB"
+        t.timeMs = ((2 + r % 5) * 60 + r % 60) * 1000;
+        t.bitrate = 128;
+        t.track = 1 + r % 14;
+        t.year = 2004;
+        t.dateAdded = added;
+        t.dateModified = added + 3600;
+        t.lastPlayed = r % 7 == 0 ? 0 : added + uint32_t((r * 16807LL) % 9000000);
+        t.playCount = r % 40;
+        t.trackId = 100000 + r;
     }
-    return rows;
+    return tracks;
 }
 
 void BM_SortBy(benchmark::State& state, int* column) {
     Module1::setColumnIndexes();
     const int n = static_cast<int>(state.range(0));
-    const std::vector<QStringList> rows = loadSongTable(n);
+    TestSupport::readTracks(shapedLibrary(n));
     auto w = std::make_unique<MainWindow>();
     // Only the sort is measured: no list-engine or column-width passes in between.
     w->ListTimer->setMode(Timer::ModeOff);
@@ -70,9 +61,8 @@ void BM_SortBy(benchmark::State& state, int* column) {
     ListBox& list = *w->ListBox1;
     for (auto _ : state) {
         state.PauseTiming();
-        list.deleteAllRows();
-        for (const QStringList& cells : rows)
-            list.addRow(cells);
+        // The list in table order, filled by the list engine's pass as after a read.
+        TestSupport::showAllSongs(*w);
         list.setSortedColumn(-1); // so that the heading sorts ascending
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -81,8 +71,7 @@ void BM_SortBy(benchmark::State& state, int* column) {
     state.SetItemsProcessed(state.iterations() * n);
     w.reset();
     QCoreApplication::processEvents();
-    Module1::aSongs.clear();
-    SongModule::aSongDateAML.clear();
+    Module1::resetToStartValues();
 }
 
 BENCHMARK_CAPTURE(BM_SortBy, Song, &Module1::songCol)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
