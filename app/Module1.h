@@ -1,4 +1,5 @@
 #pragma once
+#include "device/SongTable.h"
 #include "framework/CheckedArray.h"
 #include "framework/FolderItem.h"
 
@@ -23,7 +24,7 @@ namespace Module1 {
 // device/Playlists.cpp) when a device is read; emptied when a device is forgotten
 // (device/Eject.cpp) or a new read starts. Everybody else only reads them.
 struct SongTables {
-    Array2D<QString> aSongs; // [row, column]; rows 1..n are songs, row 0 holds none
+    SongTable aSongs; // [row, column]; rows 1..n are songs, row 0 holds none
     Array<QString> aArtist;  // artist list rows, row 0 the "All" row
     Array<QString> aAlbum;   // album list rows, row 0 the "All" row
     Array2D<QString> aPlaylists; // [entry row, playlist column]; row 0 name, row 1 count
@@ -33,7 +34,7 @@ struct SongTables {
     bool databaseLoaded = false;
 };
 extern SongTables songTables;
-inline Array2D<QString>& aSongs = songTables.aSongs;
+inline SongTable& aSongs = songTables.aSongs;
 inline Array<QString>& aArtist = songTables.aArtist;
 inline Array<QString>& aAlbum = songTables.aAlbum;
 inline Array2D<QString>& aPlaylists = songTables.aPlaylists;

@@ -139,10 +139,16 @@ FirstLoad firstLoadInChild(const Files& f) {
         FirstLoad r;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        const FileRead::Result db = FileRead::readWhole(f.db, DatabaseReader::kMaxDatabaseBytes);
+        // As the song table load reads it: mapped, the pages let go behind the decoding, the
+        // playlists' part copied for their reader and the rest let go.
+        FileRead::Mapped db = FileRead::mapWhole(f.db, DatabaseReader::kMaxDatabaseBytes);
         if (db) {
-            r.songs = DatabaseReader::loadSongTable(*db.bytes);
-            ReadPlaylistsThread reader(*db.bytes, DatabaseReader::playlistPartOffset(*db.bytes));
+            DatabaseReader::DecodeOptions options;
+            options.doneWith = [&db](qsizetype upTo) { db.doneWith(upTo); };
+            r.songs = DatabaseReader::loadSongTable(db.data(), db.size(), options);
+            ReadPlaylistsThread reader(
+                DatabaseReader::playlistPart(QByteArray::fromRawData(db.data(), db.size())));
+            db.unmap();
             reader.Event_Run();
             const FileRead::Result pc = FileRead::readWhole(f.playCounts, 64 * FileRead::kMiB);
             if (pc) PlayCounts::mergePlayCounts(*pc.bytes);

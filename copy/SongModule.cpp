@@ -21,61 +21,69 @@ namespace {
 
 // The first row of each SongID text, so that a playlist of 20,000 entries in a library of
 // 60,000 songs is not 20,000 walks through the song table. Texts meet under case folding,
-// as textEquals compares them. The index is made again when the song table was read anew
-// (the reader says so) or when the table is no longer the one it was made from.
+// as textEquals compares them. The ids the table keeps as numbers are indexed by number (a
+// text can equal such a cell only when it is the number's own text, which has no case);
+// any other cell by its folded text. The index is made again when the song table was read
+// anew (the reader says so), or its shape or its SongID column changed since.
 class SongIdIndex {
 public:
     void forget() { built_ = false; }
 
     int firstRow(const QString& trackId) {
         if (!current()) build();
-        const auto it = rows_.constFind(trackId.toCaseFolded());
-        if (it == rows_.constEnd()) return -1;
-        // A row rewritten since is looked for the long way.
-        if (!textEquals(Module1::aSongs(*it, Module1::songIDcol), trackId)) {
-            build();
-            const auto again = rows_.constFind(trackId.toCaseFolded());
-            return again == rows_.constEnd() ? -1 : *again;
+        int row = -1;
+        bool isNumber = false;
+        const qlonglong v = trackId.toLongLong(&isNumber);
+        if (isNumber && !numbers_.isEmpty() && QString::number(v) == trackId) {
+            const auto it = numbers_.constFind(v);
+            if (it != numbers_.constEnd()) row = *it;
         }
-        return *it;
+        if (!texts_.isEmpty()) {
+            const auto it = texts_.constFind(trackId.toCaseFolded());
+            if (it != texts_.constEnd() && (row < 0 || *it < row)) row = *it;
+        }
+        return row;
     }
 
 private:
-    // What tells one table from another without reading it: its shape, where its SongID
-    // cells are, and the texts of its first and last.
     struct Shape {
-        int rows = -1;
-        int columns = -1;
+        uint64_t shape = 0;
+        uint64_t column = 0;
         int idColumn = -1;
-        const void* firstCell = nullptr;
-        const void* firstText = nullptr;
-        const void* lastText = nullptr;
+        int rows = -1;
         bool operator==(const Shape&) const = default;
     };
     static Shape shapeNow() {
-        auto& songs = Module1::aSongs;
-        Shape s{songs.rowCount(), songs.columnCount(), Module1::songIDcol};
-        // A table without a SongID column throws here, as reading its first row would.
-        if (s.rows > 1) {
-            s.firstCell = &songs(1, s.idColumn);
-            s.firstText = songs(1, s.idColumn).constData();
-            s.lastText = songs(s.rows - 1, s.idColumn).constData();
-        }
+        const SongTable& songs = Module1::aSongs;
+        Shape s{songs.shapeVersion(), 0, Module1::songIDcol, songs.rowCount()};
+        if (s.idColumn >= 0 && s.idColumn < songs.columnCount())
+            s.column = songs.columnVersion(s.idColumn);
         return s;
     }
     bool current() const { return built_ && shape_ == shapeNow(); }
     void build() {
-        rows_.clear();
+        numbers_.clear();
+        texts_.clear();
         shape_ = shapeNow();
         built_ = true;
-        if (!shape_.firstCell) return;
-        rows_.reserve(shape_.rows);
+        const SongTable& songs = Module1::aSongs;
+        if (shape_.rows <= 1) return;
+        // A table without a SongID column throws here, as reading its first row would.
+        songs.text(1, shape_.idColumn);
+        const bool plainNumbers = songs.kind(shape_.idColumn) == SongTable::Kind::Number &&
+                                  songs.shown(shape_.idColumn) == SongTable::Shown::Plain;
         // From the last row up, so that of equal ids the lowest row stays.
-        for (int row = shape_.rows - 1; row >= 1; --row)
-            rows_.insert(Module1::aSongs(row, shape_.idColumn).toCaseFolded(), row);
+        for (int row = shape_.rows - 1; row >= 1; --row) {
+            int64_t v = 0;
+            if (plainNumbers && songs.number(row, shape_.idColumn, v))
+                numbers_.insert(v, row);
+            else
+                texts_.insert(songs.text(row, shape_.idColumn).toCaseFolded(), row);
+        }
     }
 
-    QHash<QString, int> rows_;
+    QHash<int64_t, int> numbers_;
+    QHash<QString, int> texts_;
     Shape shape_;
     bool built_ = false;
 };

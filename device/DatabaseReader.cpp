@@ -270,43 +270,18 @@ const QString& rowNumber(int t) {
     return texts[size_t(t)];
 }
 
-// A cell is written only when it does not hold that text already: a reload of the same
-// database leaves most cells as they are, without a reference count or an allocation.
-inline void put(QString& cell, const QString& text) {
-    if (cell.constData() == text.constData() && cell.size() == text.size() &&
-        cell.isNull() == text.isNull())
-        return;
-    if (cell.size() == text.size() && !cell.isEmpty() && cell == text) return;
-    cell = text;
-}
-
-// The same for a text given as UTF-16 little-endian code units, trimmed of white space at
-// both ends when trim is set; the text is made only when the cell needs it.
-void putUtf16(QString& cell, const char* p, qsizetype bytes, bool trim = false) {
+// A text given as UTF-16 little-endian bytes, trimmed of white space at both ends as
+// QString::trimmed does it: where it starts (in code units from p) and how many units it has.
+std::pair<qsizetype, qsizetype> trimmedUnits(const char* p, qsizetype bytes) {
     auto unit = [p](qsizetype i) {
         return char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8);
     };
     qsizetype first = 0, last = bytes / 2;
-    if (trim) {
-        // As QString::trimmed does it.
-        while (first < last && QChar::isSpace(unit(first)))
-            ++first;
-        while (last > first && QChar::isSpace(unit(last - 1)))
-            --last;
-    }
-    const qsizetype units = last - first;
-    if (units == 0) {
-        if (!cell.isEmpty()) cell = QString();
-        return;
-    }
-    if (cell.size() == units) {
-        const QChar* c = cell.constData();
-        qsizetype i = 0;
-        while (i < units && c[i].unicode() == unit(first + i))
-            ++i;
-        if (i == units) return;
-    }
-    cell = fromUtf16LE(p + 2 * first, 2 * units);
+    while (first < last && QChar::isSpace(unit(first)))
+        ++first;
+    while (last > first && QChar::isSpace(unit(last - 1)))
+        --last;
+    return {first, last - first};
 }
 
 // Texts by their bytes: an open-addressing table whose keys are kept together in one
@@ -371,19 +346,34 @@ private:
     int last_ = -1;
 };
 
-// One decoding pass: the caches and the lists' indexes.
+// One decoding pass: the caches and the lists' indexes. It writes the song table's cells in
+// the forms its columns keep (numbers, dictionary indexes, spans), making no cell text.
 class Decoder {
 public:
-    Decoder() : albums_(Module1::aAlbum), artists_(Module1::aArtist) { dateCache().refresh(); }
+    Decoder() : albums_(Module1::aAlbum), artists_(Module1::aArtist) {
+        dateCache().refresh();
+        using namespace Module1;
+        // Each interned kind of text goes to its own column's dictionary.
+        const int columns[5] = {albCol, artCol, genCol, typeCol, compCol};
+        for (int k = 0; k < 5; ++k)
+            column_[k] = columns[k];
+        unnamed_[0] = {QStringLiteral("Unnamed Album")};
+        unnamed_[1] = {QStringLiteral("Unnamed Artist")};
+        unnamed_[2] = {QString()};
+        unnamed_[3] = {QString()};
+        unnamed_[4] = {QStringLiteral("Unnamed Composer")};
+    }
 
     void decodeChunk(int t, const char* c, qsizetype len);
 
 private:
     // A text that repeats from song to song (album, artist, genre, kind, composer) is
-    // decoded once and shared; listed tells whether it went to its list already.
+    // decoded once and shared: the table's dictionary index of its column (kNoId until it is
+    // first written); listed tells whether it went to its list already.
     struct Interned {
         QString text;
         bool listed = false;
+        uint32_t id = SongTable::kNoId;
     };
     Interned& intern(int slot, const char* p, qsizetype bytes) {
         return interned_[slot].find(p, bytes);
@@ -394,33 +384,22 @@ private:
         list.add(name.text);
         name.listed = true;
     }
-    // Equal date texts are shared: they go by the day and the time slot (the minute when the
-    // short time shows no seconds), and each of the three columns remembers its last text,
-    // which the other columns may reuse (a song added and modified in the same minute).
-    const QString& date(int column, uint32_t v) {
-        const uint32_t key = v / dateCache().timeUnit;
-        for (int c = 0; c < 3; ++c)
-            if (!lastDate_[c].isNull() && lastDateKey_[c] == key) {
-                if (c != column) {
-                    lastDate_[column] = lastDate_[c];
-                    lastDateKey_[column] = key;
-                }
-                return lastDate_[column];
-            }
-        lastDateKey_[column] = key;
-        lastDate_[column] = dateCache().text(v);
-        return lastDate_[column];
+    // Writes an interned text into row t of its kind's column.
+    void putName(int t, int slot, Interned& name) {
+        SongTable& songs = Module1::aSongs;
+        const int c = column_[slot];
+        if (name.id == SongTable::kNoId) name.id = songs.addToDictionary(c, name.text);
+        if (name.id != SongTable::kNoId)
+            songs.setDictionaryId(t, c, name.id);
+        else
+            songs.set(t, c, name.text);
     }
 
     InternTable<Interned> interned_[5];
-    QString lastDate_[3];
-    uint32_t lastDateKey_[3] = {};
+    Interned unnamed_[5];
+    int column_[5] = {};
     NameIndex albums_;
     NameIndex artists_;
-    const QString unnamedAlbum_ = QStringLiteral("Unnamed Album");
-    const QString unnamedArtist_ = QStringLiteral("Unnamed Artist");
-    const QString unnamedComposer_ = QStringLiteral("Unnamed Composer");
-    const QString none_;
 };
 
 NumberTexts& numbers() {
@@ -442,8 +421,9 @@ const QString& cachedTimeText(int32_t milliseconds) {
 
 void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     using namespace Module1;
-    auto& songs = Module1::aSongs;
-    put(songs(t, numCol), rowNumber(t));
+    using Shown = SongTable::Shown;
+    SongTable& songs = Module1::aSongs;
+    songs.setNumber(t, numCol, t, Shown::Plain);
 
     // The track record: the chunk's first 255 bytes at offsets 4 .. 258, zero where the
     // chunk is shorter.
@@ -461,47 +441,33 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
     const uint32_t lastPlayed = DeviceBytes::le32(rec, sizeof rec, 88);
     const uint32_t added = DeviceBytes::le32(rec, sizeof rec, 104);
 
-    NumberTexts& numbers_ = numbers();
-    put(songs(t, brateCol), numbers_.number(bitRate));
-    put(songs(t, sizCol), sizeText(size));
-    if (trackNumber >= 0 && trackNumber < 100)
-        put(songs(t, trackNumCol), numbers_.track[trackNumber]);
-    else
-        put(songs(t, trackNumCol), trackText(trackNumber));
-    put(songs(t, timCol), cachedTimeText(length));
-    // Track ids are mostly numbered like the rows: their texts are the Num texts.
-    if (trackId >= 0 && trackId <= kSharedIdTexts)
-        put(songs(t, songIDcol), rowNumber(trackId));
-    else
-        put(songs(t, songIDcol), QString::number(trackId));
+    songs.setNumber(t, brateCol, bitRate, Shown::Plain);
+    songs.setNumber(t, sizCol, size, Shown::Size);
+    songs.setNumber(t, trackNumCol, trackNumber, Shown::Track);
+    songs.setNumber(t, timCol, length, Shown::Time);
+    songs.setNumber(t, songIDcol, trackId, Shown::Plain);
     SongModule::aSongsTime(t) = length;
     // The per-row size is an Int32; a file of 2 GiB or more is kept at its largest value
     // rather than turning negative (the Size cell shows the true size).
     SongModule::aSongsSize(t) = size > uint32_t(INT_MAX) ? INT_MAX : int(size);
 
-    put(songs(t, ratingsCol), ratingText(rating));
-    // Every cell of the row is written, the empty ones too: the row may still hold an
-    // earlier load's texts.
-    put(songs(t, yearCol), year != 0 ? numbers_.number(year) : none_);
-    put(songs(t, SongModule::playCountCol), playCount != 0 ? numbers_.number(playCount) : none_);
+    songs.setNumber(t, ratingsCol, rating, Shown::Rating);
+    songs.setNumber(t, yearCol, year, Shown::PlainOrEmpty);
+    songs.setNumber(t, SongModule::playCountCol, playCount, Shown::PlainOrEmpty);
 
     auto& dates = SongModule::aSongDateAML;
-    dates(t, 0) = Date::fromTotalSeconds(added);
-    put(songs(t, SongModule::addedCol), date(0, added));
-    dates(t, 1) = Date::fromTotalSeconds(modified);
-    put(songs(t, SongModule::modCol), date(1, modified));
-    dates(t, 2) = Date::fromTotalSeconds(lastPlayed);
-    put(songs(t, SongModule::lastPlayedCol), lastPlayed != 0 ? date(2, lastPlayed) : none_);
+    dates(t, 0).setTotalSeconds(added);
+    songs.setNumber(t, SongModule::addedCol, added, Shown::Date);
+    dates(t, 1).setTotalSeconds(modified);
+    songs.setNumber(t, SongModule::modCol, modified, Shown::Date);
+    dates(t, 2).setTotalSeconds(lastPlayed);
+    songs.setNumber(t, SongModule::lastPlayedCol, lastPlayed, Shown::DateOrEmpty);
 
     // The row's texts start as the defaults and take what the data objects give; each cell
-    // is written once, after the last data object. A text shared between rows is held by
-    // pointer into its interned table, which only a later text of the same kind can move,
-    // and that one then takes its place here.
-    const QString* album = &unnamedAlbum_;
-    const QString* artist = &unnamedArtist_;
-    const QString* composer = &unnamedComposer_;
-    const QString* genre = &none_;
-    const QString* kind = &none_;
+    // is written once, after the last data object. An interned entry stays where it is
+    // until a later text of the same kind is interned, which then takes its place here.
+    enum { kAlbum, kArtist, kGenre, kKind, kComposer };
+    Interned* names[5] = {&unnamed_[0], &unnamed_[1], &unnamed_[2], &unnamed_[3], &unnamed_[4]};
     // The title, location and comment are unique to the song: only where they lie.
     struct Span {
         const char* p = nullptr;
@@ -535,29 +501,29 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
             location = {p, n};
             break;
         case 3: {
-            Interned& a = intern(0, p, n);
-            album = &a.text;
+            Interned& a = intern(kAlbum, p, n);
+            names[kAlbum] = &a;
             addOnce(albums_, a);
             break;
         }
         case 4: {
-            Interned& a = intern(1, p, n);
-            artist = &a.text;
+            Interned& a = intern(kArtist, p, n);
+            names[kArtist] = &a;
             if (!composerMode) addOnce(artists_, a);
             break;
         }
         case 5:
-            genre = &intern(2, p, n).text;
+            names[kGenre] = &intern(kGenre, p, n);
             break;
         case 6:
-            kind = &intern(3, p, n).text;
+            names[kKind] = &intern(kKind, p, n);
             break;
         case 8:
             comment = {p, n};
             break;
         case 12: {
-            Interned& c12 = intern(4, p, n);
-            composer = &c12.text;
+            Interned& c12 = intern(kComposer, p, n);
+            names[kComposer] = &c12;
             if (composerMode) addOnce(artists_, c12);
             break;
         }
@@ -566,16 +532,17 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
         }
     }
 
-    put(songs(t, albCol), *album);
-    put(songs(t, artCol), *artist);
-    put(songs(t, compCol), *composer);
-    put(songs(t, genCol), *genre);
-    put(songs(t, typeCol), *kind);
-    putUtf16(songs(t, fldCol), location.p, location.n);
-    putUtf16(songs(t, commCol), comment.p, comment.n);
-    QString& song = songs(t, songCol);
-    putUtf16(song, title.p, title.n, true);
-    put(SongModule::aSongsName(t), song);
+    // In the order the cells were always written, for a layout whose columns coincide.
+    putName(t, kAlbum, *names[kAlbum]);
+    putName(t, kArtist, *names[kArtist]);
+    putName(t, kComposer, *names[kComposer]);
+    putName(t, kGenre, *names[kGenre]);
+    putName(t, kKind, *names[kKind]);
+    songs.setUtf16LE(t, fldCol, location.p, location.n / 2);
+    songs.setUtf16LE(t, commCol, comment.p, comment.n / 2);
+    const auto [first, units] = trimmedUnits(title.p, title.n);
+    songs.setUtf16LE(t, songCol, title.p + 2 * first, units);
+    SongModule::aSongsName(t) = units > 0 ? fromUtf16LE(title.p + 2 * first, 2 * units) : QString();
 }
 
 // The rows of Module1.aSongs that may still hold a previous load's texts: from rowsRead (the
@@ -601,15 +568,54 @@ void emptyRowArrays(int rowUbound) {
     std::fill(SongModule::aSongsName.begin(), SongModule::aSongsName.end(), QString());
 }
 
-// The song table and the per-row arrays sized for rows 0 .. rowUbound, once the track count
-// is known: a load of a few thousand songs does not make and free 60,001 rows. The song
-// table keeps its storage and its rows from load to load (decoding rewrites every cell of a
-// row): freeing a few hundred thousand texts at once and allocating them anew would cost
-// more than the whole decoding.
-void sizeTables(int rowUbound) {
+// The forms the song table keeps its columns in, by the column indexes. Where two of them
+// name the same column (indexes not set yet) every column keeps plain texts, and the cells
+// are written one over the other as texts.
+std::vector<SongTable::ColumnType> songLayout() {
+    using namespace Module1;
+    using Kind = SongTable::Kind;
+    using Shown = SongTable::Shown;
+    const std::pair<int, SongTable::ColumnType> columns[] = {
+        {numCol, {Kind::Number, Shown::Plain}},
+        {songCol, {Kind::Span, Shown::Plain}},
+        {artCol, {Kind::Dictionary, Shown::Plain}},
+        {albCol, {Kind::Dictionary, Shown::Plain}},
+        {genCol, {Kind::Dictionary, Shown::Plain}},
+        {typeCol, {Kind::Dictionary, Shown::Plain}},
+        {fldCol, {Kind::Span, Shown::Plain}},
+        {compCol, {Kind::Dictionary, Shown::Plain}},
+        {commCol, {Kind::Span, Shown::Plain}},
+        {sizCol, {Kind::Number, Shown::Size}},
+        {timCol, {Kind::Number, Shown::Time}},
+        {brateCol, {Kind::Number, Shown::Plain}},
+        {trackNumCol, {Kind::Number, Shown::Track}},
+        {yearCol, {Kind::Number, Shown::PlainOrEmpty}},
+        {ratingsCol, {Kind::Number, Shown::Rating}},
+        {SongModule::addedCol, {Kind::Number, Shown::Date}},
+        {SongModule::modCol, {Kind::Number, Shown::Date}},
+        {SongModule::lastPlayedCol, {Kind::Number, Shown::DateOrEmpty}},
+        {SongModule::playCountCol, {Kind::Number, Shown::PlainOrEmpty}},
+        {songIDcol, {Kind::Number, Shown::Plain}},
+    };
+    std::vector<SongTable::ColumnType> types(size_t(std::max(songIDcol + 1, 0)));
+    std::vector<bool> taken(types.size(), false);
+    for (const auto& [c, type] : columns) {
+        if (c < 0 || size_t(c) >= types.size() || taken[size_t(c)])
+            return std::vector<SongTable::ColumnType>(types.size());
+        taken[size_t(c)] = true;
+        types[size_t(c)] = type;
+    }
+    return types;
+}
+
+// The song table and the per-row arrays made for rows 0 .. rowUbound, once the track count
+// is known: a load of a few thousand songs does not make 60,001 rows. The table starts
+// empty, in its columns' forms; spanBytes bounds the texts its arena may take.
+void sizeTables(int rowUbound, qsizetype spanBytes) {
     auto& songs = Module1::aSongs;
-    if (songs.columnCount() != Module1::songIDcol + 1) songs.clear();
-    songs.redim(rowUbound, Module1::songIDcol);
+    songs.reset(rowUbound, songLayout());
+    songs.reserveArena(spanBytes / 2);
+    lastKeptRow = -1;
     emptyRowArrays(rowUbound);
 }
 
@@ -633,8 +639,10 @@ void resetSongTable(int capacity) {
 }
 
 int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
-    const char* base = db.constData();
-    const qsizetype size = db.size();
+    return decodeTracks(db.constData(), db.size(), options);
+}
+
+int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options) {
 
     // The track tags. Only as many positions are kept as rows could be filled; the count
     // goes on over the rest (a crafted file may hold millions of tags).
@@ -648,13 +656,14 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
     }
     const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
     // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
-    sizeTables(std::min(trackCount, tableCapacity));
+    sizeTables(std::min(trackCount, tableCapacity), size);
     if (options.counted) options.counted(trackCount + 1);
 
     Decoder decoder;
     qsizetype p = 0;
     for (int i = 1; i <= trackCount + 1; ++i) {
         if (i % 100 == 0 && options.progress) options.progress(i, trackCount + 1);
+        if (i % 256 == 0 && options.doneWith) options.doneWith(p);
         const int t = i - 1;
         qsizetype e;
         if (t < trackCount) {
@@ -714,8 +723,12 @@ void finishSongTable(int trackCount) {
 }
 
 int loadSongTable(const QByteArray& db, const DecodeOptions& options) {
+    return loadSongTable(db.constData(), db.size(), options);
+}
+
+int loadSongTable(const char* db, qsizetype size, const DecodeOptions& options) {
     resetSongTable();
-    const int n = decodeTracks(db, options);
+    const int n = decodeTracks(db, size, options);
     finishSongTable(n);
     return n;
 }
@@ -766,6 +779,34 @@ QString ratingText(int stars20) {
     if (stars20 >= 0 && stars20 < 256) return common[size_t(stars20)];
     const QString s = Str(stars20 / 20.0);
     return s == QLatin1String("0") ? QString() : s;
+}
+
+QString cellText(int64_t v, SongTable::Shown shown) {
+    using Shown = SongTable::Shown;
+    switch (shown) {
+    case Shown::PlainOrEmpty:
+        if (v == 0) return QString();
+        [[fallthrough]];
+    case Shown::Plain:
+        if (v >= 0 && v < 4096) return numbers().number(int32_t(v));
+        if (v >= 0 && v <= kSharedIdTexts) return rowNumber(int(v));
+        return QString::number(v);
+    case Shown::Size:
+        return sizeText(uint32_t(v));
+    case Shown::Time:
+        return cachedTimeText(int32_t(v));
+    case Shown::Track:
+        if (v >= 0 && v < 100) return numbers().track[v];
+        return trackText(int32_t(v));
+    case Shown::Rating:
+        return ratingText(int(v));
+    case Shown::DateOrEmpty:
+        if (v == 0) return QString();
+        [[fallthrough]];
+    case Shown::Date:
+        return dateText(uint32_t(v));
+    }
+    return QString();
 }
 
 QString dateText(uint32_t secondsSince1904) {

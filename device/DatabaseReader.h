@@ -1,4 +1,5 @@
 #pragma once
+#include "device/SongTable.h"
 #include "framework/CheckedArray.h"
 #include "framework/FolderItem.h"
 
@@ -51,25 +52,29 @@ struct DecodeOptions {
     std::function<void(int chunks)> counted;
     // Before chunk i (1-based, i = 1 .. T + 1) whenever i is a multiple of 100.
     std::function<void(int chunk, int chunks)> progress;
+    // Now and then with the offset before which no byte is read again (a mapped file lets
+    // those pages go).
+    std::function<void(qsizetype upTo)> doneWith;
 };
 
 // Empties the artist list to one empty element (the "All" row) and the album list, sets the
 // rows a load may fill to 0 .. capacity, and empties the per-row arrays (SongModule.
-// aSongDateAML, aSongsSize, aSongsTime, aSongsName). decodeTracks sizes Module1.aSongs
-// (columns 0 .. Module1.songIDcol) and the per-row arrays to the rows the database fills,
-// within capacity. The rows of Module1.aSongs keep the previous load's texts until
-// decodeTracks rewrites them whole (every cell of a decoded row is set; a cell that holds its
-// new text already is left as it is) or finishSongTable cuts them: freeing and making anew
-// several hundred thousand texts would cost more than the decoding itself. It also stops a
-// playlist reader of an earlier read, so that it cannot write into the tables of this one.
-// capacity is kMaxSongs except in tests.
+// aSongDateAML, aSongsSize, aSongsTime, aSongsName). The rows of Module1.aSongs stay as they
+// are until decodeTracks has counted the tracks; it then makes the table anew (columns
+// 0 .. Module1.songIDcol, in the forms SongTable keeps the reader's cells in, every cell
+// empty) and the per-row arrays for the rows the database fills, within capacity, and
+// decodes into them. It also stops a playlist reader of an earlier read, so that it cannot
+// write into the tables of this one. capacity is kMaxSongs except in tests.
 void resetSongTable(int capacity = kMaxSongs);
 
 // Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t,
-// the tables sized to rows 0 .. T (at most the capacity of the last reset). Returns T, the
+// the tables made for rows 0 .. T (at most the capacity of the last reset). No cell text is
+// made: the table keeps the numbers, the distinct names and the texts' code units. Returns T, the
 // number of songs. A database with more tracks than the capacity throws OutOfBoundsException when the first track past the last row is reached; the rows
 // before it are filled.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
+// The same on the size bytes from db (a mapped file).
+int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = {});
 
 // After a load that failed between resetSongTable and finishSongTable: empties the rows of
 // Module1.aSongs that still hold the previous load's texts, so that no song of the device
@@ -85,6 +90,7 @@ void finishSongTable(int trackCount);
 
 // resetSongTable(), decodeTracks() and finishSongTable() in one. Returns the song count.
 int loadSongTable(const QByteArray& db, const DecodeOptions& options = {});
+int loadSongTable(const char* db, qsizetype size, const DecodeOptions& options = {});
 
 // The duplicate test of the artist and album lists: appends name unless an element equal
 // to it (textEquals) is present; the first element of an empty list.
@@ -97,6 +103,9 @@ QString trackText(int32_t trackNumber); // 7 -> "07"
 QString ratingText(int stars20);        // 50 -> "2.5", 100 -> "5", 0 -> ""
 // Seconds since 1904-01-01 00:00 local time -> short date, two spaces, short time.
 QString dateText(uint32_t secondsSince1904);
+// The text of a number cell of the song table as the reader stores it (the texts above, and
+// plain numbers); texts that recur are made once and shared.
+QString cellText(int64_t value, SongTable::Shown shown);
 // The same for many dates in a row: the user's locale is looked at once, when it is made.
 class DateTexts {
 public:

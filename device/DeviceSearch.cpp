@@ -31,6 +31,12 @@ QByteArray readWhole(const FolderItem& file, qint64 maxBytes) {
     return std::move(*r.bytes);
 }
 
+FileRead::Mapped mapWhole(const FolderItem& file, qint64 maxBytes) {
+    FileRead::Mapped m = FileRead::mapWhole(file.path(), maxBytes); // a nil item throws here
+    if (!m) throw NilObjectException();
+    return m;
+}
+
 void closePlaylistDrawer() {
     JobLaunch::table().closePlaylistDrawer();
 }
@@ -79,8 +85,9 @@ void search() {
         // A phone is listed alone, under the name its database gives.
         const FolderItem db = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
         if (db.exists()) {
-            const QByteArray data = DeviceRoad::readWhole(db, DatabaseReader::kMaxDatabaseBytes);
-            popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(data)));
+            const FileRead::Mapped file = DeviceRoad::mapWhole(db, DatabaseReader::kMaxDatabaseBytes);
+            popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(
+                QByteArray::fromRawData(file.data(), file.size()))));
             popup.setCurrentIndex(0);
             lookingForiPods = false;
         } else if (MobileDevice::connected) {

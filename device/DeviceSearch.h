@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/FileRead.h"
 #include "framework/Exceptions.h"
 
 #include <QString>
@@ -45,6 +46,9 @@ MainWindow& mainWindow();
 // never following a device node). NilObjectException for a nil item, or a file that cannot
 // be opened, is not a regular file or is longer than maxBytes.
 QByteArray readWhole(const FolderItem& file, qint64 maxBytes);
+// The same file mapped (FileRead::mapWhole), with the same checks and failures: for the
+// database, whose bytes are gone through once and let go.
+FileRead::Mapped mapWhole(const FolderItem& file, qint64 maxBytes);
 
 // Closes the playlist drawer when it is open.
 void closePlaylistDrawer();

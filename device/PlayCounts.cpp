@@ -47,7 +47,6 @@ int mergePlayCounts(const QByteArray& file) {
     const bool hasRating = entryLength >= 16;
 
     auto& songs = Module1::aSongs;
-    const DatabaseReader::DateTexts dates;
     int merged = 0;
     for (long long i = 0; i < count; ++i) {
         const long long row = i + 1;
@@ -58,19 +57,30 @@ int mergePlayCounts(const QByteArray& file) {
         if (inFile(off, size)) {
             const int32_t plays = int32_t(u32(file, off));
             if (plays > 0) {
-                QString& cell = songs(r, SongModule::playCountCol);
-                cell = QString::number(static_cast<long long>(Val(cell)) + plays);
+                const int c = SongModule::playCountCol;
+                // The number the cell shows, without making its text where the table keeps it.
+                int64_t shown = 0;
+                const long long before = songs.number(r, c, shown)
+                                             ? static_cast<long long>(shown)
+                                             : static_cast<long long>(Val(songs.text(r, c)));
+                const long long sum = before + plays;
+                // A sum of 0 shows as "0", which the play count column's own form leaves empty.
+                if (sum == 0)
+                    songs.set(r, c, QStringLiteral("0"));
+                else
+                    songs.setNumber(r, c, sum, SongTable::Shown::PlainOrEmpty);
             }
         }
         if (hasRating && inFile(off + 12, size)) {
             const int32_t rating = int32_t(u32(file, off + 12));
-            songs(r, Module1::ratingsCol) = DatabaseReader::ratingText(rating);
+            songs.setNumber(r, Module1::ratingsCol, rating, SongTable::Shown::Rating);
         }
         if (inFile(off + 4, size)) {
             const uint32_t lastPlayed = u32(file, off + 4);
             if (lastPlayed != 0) {
                 SongModule::aSongDateAML(r, 2).setTotalSeconds(lastPlayed);
-                songs(r, SongModule::lastPlayedCol) = dates.text(lastPlayed);
+                songs.setNumber(r, SongModule::lastPlayedCol, lastPlayed,
+                                SongTable::Shown::DateOrEmpty);
             }
         }
         ++merged;

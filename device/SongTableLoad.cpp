@@ -119,7 +119,10 @@ void load(MainWindow& w, const FolderItem& file) {
     need(w.ListBox2).deleteAllRows();
     redrawSheet();
 
-    const QByteArray db = DeviceRoad::readWhole(file, DatabaseReader::kMaxDatabaseBytes);
+    // The file is mapped, not copied: the decoding goes through it once, the pages it is
+    // done with are let go as it goes, and the playlists keep a copy of their part only.
+    FileRead::Mapped mapped = DeviceRoad::mapWhole(file, DatabaseReader::kMaxDatabaseBytes);
+    const QByteArray db = QByteArray::fromRawData(mapped.data(), mapped.size());
     redrawSheet();
 
     const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
@@ -135,6 +138,7 @@ void load(MainWindow& w, const FolderItem& file) {
 
     DatabaseReader::DecodeOptions options;
     options.counted = [](int) { redrawSheet(); };
+    options.doneWith = [&mapped](qsizetype upTo) { mapped.doneWith(upTo); };
     options.progress = [](int chunk, int chunks) {
         QProgressBar* bar = ProgressWindow::instance().ProgressBar1;
         bar->setMaximum(chunks);
@@ -158,8 +162,8 @@ void load(MainWindow& w, const FolderItem& file) {
                  QStringLiteral(" secs)"));
 
     redrawSheet();
-    // The reader keeps only the playlists' part: the whole file (some 80 MB for a full
-    // device) is freed when the load ends rather than when the reader does.
+    // The reader keeps only a copy of the playlists' part: the whole file (some 80 MB for a
+    // full device) is let go when the load ends rather than when the reader does.
     Module1::ReadPlayLists(DatabaseReader::playlistPart(db));
     PlayCounts::ReadPlayCounts();
 

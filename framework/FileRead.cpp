@@ -2,8 +2,11 @@
 
 #include "framework/NativePath.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +83,78 @@ Result readWhole(const QString& path, qint64 maxBytes) {
     Result r;
     r.bytes = std::move(data);
     return r;
+}
+
+Mapped& Mapped::operator=(Mapped&& o) noexcept {
+    if (this != &o) {
+        unmap();
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+        released_ = std::exchange(o.released_, 0);
+        failure_ = o.failure_;
+        errorCode_ = o.errorCode_;
+        ok_ = std::exchange(o.ok_, false);
+    }
+    return *this;
+}
+
+void Mapped::unmap() {
+    if (data_ && size_ > 0) ::munmap(const_cast<char*>(data_), static_cast<size_t>(size_));
+    data_ = nullptr;
+    size_ = 0;
+    released_ = 0;
+}
+
+void Mapped::doneWith(qsizetype upTo) {
+    if (!data_) return;
+    static const qsizetype page = ::sysconf(_SC_PAGESIZE);
+    const qsizetype end = std::min(upTo, size_) / page * page;
+    if (end <= released_) return;
+    // A private mapping of a file that was never written to: the pages go back to the
+    // file's cache, and a later read of them maps them again.
+    ::madvise(const_cast<char*>(data_) + released_, static_cast<size_t>(end - released_),
+              MADV_DONTNEED);
+    released_ = end;
+}
+
+Mapped mapWhole(const QString& path, qint64 maxBytes) {
+    Mapped m;
+    Fd f;
+    Failure opened = Failure::None;
+    f.fd = openRegular(path, &opened);
+    if (f.fd < 0) {
+        m.failure_ = opened;
+        m.errorCode_ = opened == Failure::NotRegular ? 0 : errno;
+        return m;
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) {
+        m.failure_ = Failure::ReadError;
+        m.errorCode_ = errno;
+        return m;
+    }
+    if (st.st_size > maxBytes) {
+        m.failure_ = Failure::TooLarge;
+        m.errorCode_ = EFBIG;
+        return m;
+    }
+    if (st.st_size == 0) {
+        m.ok_ = true;
+        return m;
+    }
+    // The pages are mapped at once: the reader goes through all of them, and one call
+    // costs less than a fault per page.
+    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                     f.fd, 0);
+    if (p == MAP_FAILED) {
+        m.failure_ = Failure::ReadError;
+        m.errorCode_ = errno;
+        return m;
+    }
+    m.data_ = static_cast<const char*>(p);
+    m.size_ = static_cast<qsizetype>(st.st_size);
+    m.ok_ = true;
+    return m;
 }
 
 bool isRegularFile(const QString& path) {

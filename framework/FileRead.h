@@ -37,6 +37,44 @@ inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
 Result readWhole(const QString& path, qint64 maxBytes);
 
+// The same file mapped into memory instead of read: checked as readWhole checks it (opened
+// without blocking, a regular file, at most maxBytes), then its bytes are in memory without
+// a copy of them (a large device database is read this way). The mapping is read-only and
+// private; it lasts as long as the object. A file cut short by another program while it is
+// mapped cannot be read past its new end, so it is for files only this program writes or
+// that are read at once and let go.
+class Mapped {
+public:
+    Mapped() = default;
+    Mapped(Mapped&& o) noexcept { *this = std::move(o); }
+    Mapped& operator=(Mapped&& o) noexcept;
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    ~Mapped() { unmap(); }
+
+    const char* data() const { return data_; }
+    qsizetype size() const { return size_; }
+    Failure failure() const { return failure_; }
+    int errorCode() const { return errorCode_; }
+    explicit operator bool() const { return ok_; }
+
+    // Lets the system take back the pages of bytes [0, upTo) that the reader is done with
+    // (they are read again from the file if touched): memory stays what is still to read.
+    void doneWith(qsizetype upTo);
+    void unmap();
+
+private:
+    friend Mapped mapWhole(const QString& path, qint64 maxBytes);
+    const char* data_ = nullptr;
+    qsizetype size_ = 0;
+    qsizetype released_ = 0;
+    Failure failure_ = Failure::None;
+    int errorCode_ = 0;
+    bool ok_ = false;
+};
+
+Mapped mapWhole(const QString& path, qint64 maxBytes);
+
 // True when path names a regular file (links followed) that can be opened without blocking.
 bool isRegularFile(const QString& path);
 

@@ -50,8 +50,30 @@ TEST(FileRead, RefusesWhatIsNotAWholeRegularFileWithinItsBound) {
         const auto r = FileRead::readWhole(c.path, 100);
         EXPECT_FALSE(r);
         EXPECT_EQ(r.failure, c.expected);
+        // A mapping is refused alike.
+        const FileRead::Mapped m = FileRead::mapWhole(c.path, 100);
+        EXPECT_FALSE(m);
+        EXPECT_EQ(m.failure(), c.expected);
+        EXPECT_EQ(m.data(), nullptr);
     }
     EXPECT_TRUE(FileRead::isRegularFile(big));
     EXPECT_FALSE(FileRead::isRegularFile(fifo));
     EXPECT_FALSE(FileRead::isRegularFile(zeroLink));
+}
+
+TEST(FileRead, MapsAFileWithTheChecksOfAWholeRead) {
+    QTemporaryDir dir;
+    const QString p = writeFile(dir, "db", std::string("abc\0def", 7));
+    FileRead::Mapped m = FileRead::mapWhole(p, 100);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(QByteArray(m.data(), m.size()), QByteArray("abc\0def", 7));
+    m.doneWith(m.size()); // the bytes are still there, read again from the file
+    EXPECT_EQ(QByteArray(m.data(), m.size()), QByteArray("abc\0def", 7));
+    FileRead::Mapped moved = std::move(m);
+    EXPECT_FALSE(m);
+    EXPECT_EQ(moved.size(), 7);
+
+    const FileRead::Mapped empty = FileRead::mapWhole(writeFile(dir, "empty", ""), 100);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty.size(), 0);
 }
