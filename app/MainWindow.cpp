@@ -9,6 +9,7 @@
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
+#include "browser/SongLists.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
@@ -171,6 +172,8 @@ ListBox* MainWindow::makeSongList(const char* name, int top, bool shown) {
     list->setScrollBarVertical(Qt::ScrollBarAlwaysOn);
     list->tableView()->setShowGrid(false);
     list->setSortedColumn(-1);
+    // The rows stand for song-table rows; the list reads the cells it shows from the table.
+    list->setCellSource(&SongLists::songTableSource());
     list->setVisible(shown);
     return list;
 }

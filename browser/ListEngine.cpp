@@ -20,22 +20,10 @@
 #include <utility>
 #include <vector>
 
+using SongLists::addSongRow;
 using SongLists::need;
 
 namespace {
-
-// A copy of song-table row `row` into a new last row of `list`, cell by cell from column
-// `from` on; the cells before it start as `head`.
-void addSongRow(ListBox& list, int row, QStringList head = {}, int from = 0) {
-    QStringList cells = std::move(head);
-    const int columns = list.columnCount();
-    cells.reserve(columns);
-    for (int c = from; c < columns; ++c) {
-        cells.append(Module1::aSongs(row, c));
-        yieldPoint();
-    }
-    list.addRow(cells);
-}
 
 // Column 0 of the selected rows of `list`, in row order.
 QStringList selectedNames(const ListBox& list) {
@@ -170,8 +158,8 @@ void playlistPass(MainWindow& w) {
                                     ? SongModule::decodeSongID(id)
                                     : -1;
                 // An entry whose song is not in the table is left out; the others keep
-                // their positions.
-                if (row != -1) addSongRow(playlist, row, {Str(j)}, 1);
+                // their positions. Column 0 is the entry's position, the others the song's.
+                if (row != -1) addSongRow(playlist, row, {Str(j)});
                 yieldPoint();
             }
         }

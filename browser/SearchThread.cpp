@@ -45,7 +45,14 @@ struct Source {
     int first() const { return list ? 0 : 1; }
     int last() const { return list ? list->listCount() - 1 : Module1::aSongs.ubound(1); }
     QString cell(int row, int column) const {
-        return list ? list->cell(row, column) : Module1::aSongs(row, column);
+        return list ? list->cell(row, column) : SongLists::songCell(row, column);
+    }
+    // A result row showing what the source's row shows.
+    void addTo(ListBox& results, int row) const {
+        if (list)
+            results.addRowFrom(*list, row);
+        else
+            SongLists::addSongRow(results, row);
     }
 };
 
@@ -91,21 +98,9 @@ void SearchThread::Event_Run() {
             const bool hit = !text.isEmpty() && textIndexOf(source.cell(row, column), text) >= 0;
             yieldPoint();
             if (!hit) continue;
-            // A matching row is copied whole, even when a stop is asked for meanwhile; a row
-            // that goes while it is copied is not listed.
-            const int columns = results.columnCount();
-            QStringList cells;
-            cells.reserve(columns);
-            bool whole = true;
-            for (int c = 0; c < columns; ++c) {
-                if (row > source.last()) {
-                    whole = false;
-                    break;
-                }
-                cells.append(source.cell(row, c));
-                yieldPoint();
-            }
-            if (whole) results.addRow(cells);
+            // A matching row is listed whole, even when a stop is asked for meanwhile; a row
+            // that went while the search gave way is not listed.
+            if (row <= source.last()) source.addTo(results, row);
             break;
         }
         yieldPoint();

@@ -1,6 +1,7 @@
 #include "browser/SongLists.h"
 
 #include "app/MainWindow.h"
+#include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "framework/ListBox.h"
 
@@ -14,6 +15,41 @@ ListBox* visibleSongList(const MainWindow& w) {
 
 PlaylistWindow& openDrawer() {
     return need(PlaylistWindow::existing());
+}
+
+QString songCell(int row, int column) {
+    return Module1::aSongs(row, column);
+}
+
+namespace {
+
+bool inTable(int row, int column) {
+    return row >= 0 && row <= Module1::aSongs.ubound(1) && column >= 0 &&
+           column <= Module1::aSongs.ubound(2);
+}
+
+class SongTableSource final : public ListBoxCellSource {
+public:
+    QString cell(int row, int column) const override {
+        return inTable(row, column) ? songCell(row, column) : QString();
+    }
+};
+
+} // namespace
+
+ListBoxCellSource& songTableSource() {
+    static SongTableSource source;
+    return source;
+}
+
+void addSongRow(ListBox& list, int row, const QStringList& leading) {
+    const int columns = list.columnCount();
+    if (leading.size() < columns && !inTable(row, columns - 1)) throw OutOfBoundsException();
+    list.addSourceRow(row, leading);
+}
+
+void keepShownRows() {
+    songTableSource().detachRows();
 }
 
 } // namespace SongLists

@@ -1,7 +1,11 @@
 #pragma once
 #include "framework/Exceptions.h"
 
+#include <QString>
+#include <QStringList>
+
 class ListBox;
+class ListBoxCellSource;
 class MainWindow;
 class PlaylistWindow;
 
@@ -18,5 +22,28 @@ ListBox* visibleSongList(const MainWindow& w);
 // reaching the drawer's single instance while it is closed would make a new one, so a flag
 // that says open with no drawer there is a missing object.
 PlaylistWindow& openDrawer();
+
+// ---- Song rows
+// The song lists (ListBox1 .. ListBox1d) hold no copy of the song table: their rows stand
+// for table rows (ListBox::addSourceRow) and the lists read the cells they paint, sort or
+// are asked for through songTableSource(), which reads them through songCell.
+
+// Cell (row, column) of the song table, as the song lists show it: the one place they read
+// the table. Out of bounds as Module1::aSongs is.
+QString songCell(int row, int column);
+
+// The song table as a cell source for lists: songCell within the table, an empty text
+// outside it (a list never fails while it paints).
+ListBoxCellSource& songTableSource();
+
+// A new last row of `list` standing for song-table row `row`: its first cells `leading`, the
+// others the row's cells. A row or column beyond the table is OutOfBounds, as a copy of its
+// cells would be.
+void addSongRow(ListBox& list, int row, const QStringList& leading = QStringList());
+
+// To be called before the song table's rows change (a read starts, the table is emptied or
+// rows are rewritten): every song list's rows keep showing what they showed until the list
+// is refilled.
+void keepShownRows();
 
 } // namespace SongLists

@@ -1,6 +1,7 @@
 #include "device/DatabaseReader.h"
 
 #include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "device/Playlists.h"
@@ -622,6 +623,8 @@ void sizeTables(int rowUbound, qsizetype spanBytes) {
 } // namespace
 
 void resetSongTable(int capacity) {
+    // The song lists read their cells from the table: rows still listed keep what they show.
+    SongLists::keepShownRows();
     ReadPlaylistsThread::stopAll();
     SongModule::songIdsChanged();
     Module1::aArtist.clear();
@@ -684,6 +687,7 @@ int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options)
 }
 
 void emptyRowsNotRead() {
+    SongLists::keepShownRows();
     auto& songs = Module1::aSongs;
     const int last = std::min(lastKeptRow, songs.ubound(1));
     for (int r = rowsRead; r <= last; ++r)

@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "app/MoviePlayer.h"
 #include "device/DeviceSearch.h"
 #include "device/Playlists.h"
@@ -88,6 +89,7 @@ void MainWindow::EraseInterface() {
     // A playlist reader still at work would fill the emptied table with the forgotten
     // device's lists.
     ReadPlaylistsThread::stopAll();
+    SongLists::keepShownRows();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();

@@ -1,6 +1,7 @@
 #include "device/PlayCounts.h"
 
 #include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "framework/DeviceBytes.h"
@@ -46,6 +47,7 @@ int mergePlayCounts(const QByteArray& file) {
     const long long count = int32_t(u32(file, 12));
     const bool hasRating = entryLength >= 16;
 
+    SongLists::keepShownRows();
     auto& songs = Module1::aSongs;
     int merged = 0;
     for (long long i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "app/Pictures.h"
 #include "app/ProgressWindow.h"
 #include "device/DeviceSearch.h"
@@ -146,6 +147,8 @@ void RecoverThread::listing(int& k) {
         sheet.CancelButton->setVisible(true);
     }
 
+    // The filtered, result and playlist lists keep their rows while hidden.
+    SongLists::keepShownRows();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();

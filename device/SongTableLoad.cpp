@@ -4,6 +4,7 @@
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/ProgressWindow.h"
+#include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
@@ -78,6 +79,7 @@ void noDatabaseFound(MainWindow& w) {
     need(w.ListBox3).deleteAllRows();
     need(w.MoviePlayer1).clearMovie();
     need(w.MovieText).setText(QStringLiteral("No song Selected"));
+    SongLists::keepShownRows();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();
@@ -113,9 +115,11 @@ void load(MainWindow& w, const FolderItem& file) {
 
     Module1::timeToLoad = Clock::ticks();
 
+    // Emptied before the reset, which makes the rows still listed hold their cells: the
+    // all-songs list is refilled after the read anyway.
+    need(w.ListBox1).deleteAllRows();
     DatabaseReader::resetSongTable();
 
-    need(w.ListBox1).deleteAllRows();
     need(w.ListBox2).deleteAllRows();
     redrawSheet();
 

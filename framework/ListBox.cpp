@@ -21,14 +21,26 @@
 // ---------------------------------------------------------------------------------------
 // Model: the cells, and the rows the view has been told about.
 
+// A row: its own cells, or the row of the cell source it stands for with its own leading
+// cells. A source row takes the cells from cells.size() up to `width` (the column count
+// when it was added) from the source, as a copy made then would have held them.
+struct ListBoxRow {
+    QStringList cells;
+    int source = -1;
+    int width = 0;
+};
+
 class ListBoxModel : public QAbstractTableModel {
 public:
     explicit ListBoxModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-    std::vector<QStringList> rows;
+    std::vector<ListBoxRow> rows;
     std::vector<uint8_t> sel;
     QStringList headings;
     int cols = 1;
+    ListBoxCellSource* source = nullptr;
+    // Rows standing for source rows; none: the source is never read.
+    int sourceRows = 0;
     // Rows the view knows of. Appended rows are announced in one go by flush(); every
     // other change flushes first and announces itself at once.
     int published = 0;
@@ -37,10 +49,36 @@ public:
     // Bumped by every change of the row structure; a sort checks it.
     quint64 generation = 0;
 
-    const QString& cellRef(int row, int col) const {
+    // The text of a cell: a reference to the row's own cell, or to `scratch` holding the
+    // source's text.
+    const QString& cellRef(int row, int col, QString& scratch) const {
         static const QString empty;
-        const QStringList& r = rows[static_cast<size_t>(row)];
-        return col < r.size() ? r[col] : empty;
+        const ListBoxRow& r = rows[static_cast<size_t>(row)];
+        if (col < r.cells.size()) return r.cells[col];
+        if (r.source < 0 || col >= r.width || !source) return empty;
+        scratch = source->cell(r.source, col);
+        return scratch;
+    }
+    QString cellText(int row, int col) const {
+        QString scratch;
+        return cellRef(row, col, scratch);
+    }
+    // A source row takes the cells it shows as its own.
+    void ownCells(ListBoxRow& r) {
+        if (r.source < 0) return;
+        if (source) {
+            r.cells.reserve(r.width);
+            for (int c = static_cast<int>(r.cells.size()); c < r.width; ++c)
+                r.cells.append(source->cell(r.source, c));
+        }
+        r.source = -1;
+        --sourceRows;
+    }
+    void ownAllCells() {
+        if (sourceRows == 0) return;
+        for (ListBoxRow& r : rows)
+            ownCells(r);
+        sourceRows = 0;
     }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -52,7 +90,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || role != Qt::DisplayRole) return {};
         if (index.row() >= static_cast<int>(rows.size())) return {};
-        return cellRef(index.row(), index.column());
+        return cellText(index.row(), index.column());
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (o == Qt::Horizontal && role == Qt::DisplayRole) return headings.value(section);
@@ -87,10 +125,10 @@ public:
     }
     void beginLayout() { emit layoutAboutToBeChanged(); }
     void endLayout() { emit layoutChanged(); }
-    void insertOne(int row, QStringList cells) {
+    void insertOne(int row, ListBoxRow r) {
         flush();
         beginInsertRows(QModelIndex(), row, row);
-        rows.insert(rows.begin() + row, std::move(cells));
+        rows.insert(rows.begin() + row, std::move(r));
         sel.insert(sel.begin() + row, 0);
         published = static_cast<int>(rows.size());
         endInsertRows();
@@ -99,6 +137,7 @@ public:
     void removeOne(int row) {
         flush();
         beginRemoveRows(QModelIndex(), row, row);
+        if (rows[static_cast<size_t>(row)].source >= 0) --sourceRows;
         rows.erase(rows.begin() + row);
         sel.erase(sel.begin() + row);
         published = static_cast<int>(rows.size());
@@ -137,7 +176,8 @@ public:
             w && w->hasFocus() ? QPalette::Active : QPalette::Inactive;
         if (isSelected && !handled)
             p->fillRect(r, option.palette.color(group, QPalette::Highlight));
-        const QString& t = m->cellRef(row, col);
+        QString scratch;
+        const QString& t = m->cellRef(row, col, scratch);
         if (t.isEmpty()) return;
         const QRect tr = r.adjusted(3, 0, -3, 0);
         if (tr.width() <= 0) return;
@@ -331,7 +371,20 @@ ListBox::ListBox(QWidget* parent) : QWidget(parent) {
     updateRowHeight();
 }
 
-ListBox::~ListBox() = default;
+ListBox::~ListBox() {
+    forgetSource();
+}
+
+ListBoxCellSource::~ListBoxCellSource() {
+    // Lists that outlive their source keep their own cells; source rows show empty cells.
+    for (ListBox* list : lists_)
+        list->model_->source = nullptr;
+}
+
+void ListBoxCellSource::detachRows() {
+    for (ListBox* list : lists_)
+        list->model_->ownAllCells();
+}
 
 QTableView* ListBox::tableView() const {
     return view_;
@@ -352,11 +405,65 @@ void ListBox::addRow(const QString& text) {
 }
 
 void ListBox::addRow(const QStringList& cells) {
-    model_->rows.push_back(cells);
+    model_->rows.push_back(ListBoxRow{cells});
     model_->sel.push_back(0);
     ++model_->generation;
     lastIndex_ = static_cast<int>(model_->rows.size()) - 1;
     model_->scheduleFlush();
+}
+
+void ListBox::addSourceRow(int sourceRow, const QStringList& leading) {
+    if (sourceRow < 0 || !model_->source) {
+        // No source to stand for: the leading cells alone, as a row of its own.
+        addRow(leading);
+        return;
+    }
+    model_->rows.push_back(ListBoxRow{leading, sourceRow, model_->cols});
+    ++model_->sourceRows;
+    model_->sel.push_back(0);
+    ++model_->generation;
+    lastIndex_ = static_cast<int>(model_->rows.size()) - 1;
+    model_->scheduleFlush();
+}
+
+void ListBox::addRowFrom(const ListBox& from, int row) {
+    from.checkRow(row);
+    from.checkColumn(model_->cols - 1);
+    const ListBoxRow& r = from.model_->rows[static_cast<size_t>(row)];
+    if (r.source >= 0 && from.model_->source == model_->source && r.width >= model_->cols) {
+        addSourceRow(r.source, r.cells.mid(0, model_->cols));
+        return;
+    }
+    QStringList cells;
+    cells.reserve(model_->cols);
+    for (int c = 0; c < model_->cols; ++c)
+        cells.append(from.model_->cellText(row, c));
+    addRow(cells);
+}
+
+int ListBox::sourceRow(int row) const {
+    checkRow(row);
+    return model_->rows[static_cast<size_t>(row)].source;
+}
+
+void ListBox::setCellSource(ListBoxCellSource* source) {
+    if (model_->source == source) return;
+    model_->ownAllCells();
+    forgetSource();
+    model_->source = source;
+    if (source) source->lists_.push_back(this);
+}
+
+void ListBox::forgetSource() {
+    if (ListBoxCellSource* old = model_->source) {
+        auto& lists = old->lists_;
+        lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+        model_->source = nullptr;
+    }
+}
+
+ListBoxCellSource* ListBox::cellSource() const {
+    return model_->source;
 }
 
 void ListBox::insertRow(int row, const QString& text) {
@@ -369,7 +476,7 @@ void ListBox::insertRow(int row, const QStringList& cells) {
         addRow(cells);
         return;
     }
-    model_->insertOne(row, cells);
+    model_->insertOne(row, ListBoxRow{cells});
     firstSelDirty_ = true;
     if (anchor_ >= row) ++anchor_;
     if (cursor_ >= row) ++cursor_;
@@ -400,6 +507,7 @@ void ListBox::deleteAllRows() {
     model_->resetAll([this] {
         model_->rows.clear();
         model_->sel.clear();
+        model_->sourceRows = 0;
     });
     ++model_->generation;
     selCount_ = 0;
@@ -420,13 +528,16 @@ int ListBox::listCount() const {
 QString ListBox::cell(int row, int column) const {
     checkRow(row);
     checkColumn(column);
-    return model_->cellRef(row, column);
+    return model_->cellText(row, column);
 }
 
 void ListBox::setCell(int row, int column, const QString& text) {
     checkRow(row);
     checkColumn(column);
-    QStringList& r = model_->rows[static_cast<size_t>(row)];
+    ListBoxRow& target = model_->rows[static_cast<size_t>(row)];
+    // A row standing for a source row keeps what it shows in its other cells.
+    model_->ownCells(target);
+    QStringList& r = target.cells;
     if (r.size() <= column) {
         r.reserve(model_->cols);
         r.resize(column + 1);
@@ -440,7 +551,7 @@ void ListBox::setCell(int row, int column, const QString& text) {
 
 QString ListBox::text() const {
     const int i = listIndex();
-    return i < 0 ? QString() : model_->cellRef(i, 0);
+    return i < 0 ? QString() : model_->cellText(i, 0);
 }
 
 // ---- Columns
@@ -746,7 +857,10 @@ void ListBox::sort() {
         bool handled = false;
         if (CompareRows) handled = CompareRows(a, b, col, result);
         if (model_->generation != gen) return 0;
-        if (!handled) result = textCompare(model_->cellRef(a, col), model_->cellRef(b, col));
+        if (!handled) {
+            QString sa, sb;
+            result = textCompare(model_->cellRef(a, col, sa), model_->cellRef(b, col, sb));
+        }
         result = result < 0 ? -1 : (result > 0 ? 1 : 0);
         return dir < 0 ? -result : result;
     };
@@ -757,7 +871,7 @@ void ListBox::sort() {
     if (model_->generation != gen) return;
 
     model_->beginLayout();
-    std::vector<QStringList> rows(static_cast<size_t>(n));
+    std::vector<ListBoxRow> rows(static_cast<size_t>(n));
     std::vector<uint8_t> sel(static_cast<size_t>(n));
     std::vector<int> where(static_cast<size_t>(n)); // old row -> new row
     for (int i = 0; i < n; ++i) {

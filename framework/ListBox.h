@@ -12,15 +12,51 @@ class QTableView;
 class ListBoxModel;
 class ListBoxView;
 class ListBoxDelegate;
+class ListBox;
+
+// Where rows of a list may take their cells from: a table the program holds anyway (the song
+// table), so that a list of 60,000 rows x 20 columns holds no copy of its 1.2 million texts
+// and reads only the cells it paints, sorts or is asked for. The program gives the source to
+// the list (setCellSource); the list never reads anything else of the program.
+//
+// The list reads a source row's cells whenever it needs them, so what such a row shows
+// follows the source. Before the source's rows change under rows that still stand for them
+// (a new table read in, the table emptied), the program calls detachRows(): every row of
+// every list standing for a row of this source then takes the texts it shows as its own,
+// and goes on showing them whatever the source holds next.
+class ListBoxCellSource {
+public:
+    ListBoxCellSource() = default;
+    ListBoxCellSource(const ListBoxCellSource&) = delete;
+    ListBoxCellSource& operator=(const ListBoxCellSource&) = delete;
+    virtual ~ListBoxCellSource();
+
+    // The text of column `column` of source row `sourceRow`. Never throws: it is asked while
+    // a list paints.
+    virtual QString cell(int sourceRow, int column) const = 0;
+
+    void detachRows();
+
+private:
+    friend class ListBox;
+    std::vector<ListBox*> lists_; // the lists given this source
+};
 
 // The framework's list box with columns, over our own model and a QTableView.
 //
-// Cells are held as one QStringList per row; there is no item object per cell, so a list of
-// 60,000 rows x 20 columns fills in milliseconds. Rows added in a burst reach the view in
-// one notification on the next pass of the event loop (or at once when something needs the
-// view, such as a scroll or a sort), so AddRow is cheap whether the list is shown or not.
-// The selection is held by the list itself, one flag per row, and travels with its row when
-// the list is sorted.
+// A row holds its cells as one QStringList; there is no item object per cell, so a list of
+// 60,000 rows x 20 columns fills in milliseconds. A row may instead stand for a row of the
+// list's cell source (addSourceRow): it holds only its leading cells (none, or a few of its
+// own such as an entry number) and takes every other cell, up to the column count it was
+// added with, from the source when the cell is painted or asked for. To callers such a row
+// is a row like any other: cell(), text(), sort, CompareRows, CellBackgroundPaint, the
+// selection, removal and every event behave the same; setCell() on it makes the row hold
+// all its cells itself (as they stand then) and changes the one cell.
+// Rows added in a burst reach the view in one notification on the next pass of the event
+// loop (or at once when something needs the view, such as a scroll or a sort), so AddRow is
+// cheap whether the list is shown or not. The selection is held by the list itself, one
+// flag per row, and travels with its row (and the source row it stands for) when the list
+// is sorted.
 //
 // Names: the framework's members map onto these methods (indexes are 0-based throughout):
 //   AddRow(text...)        addRow(text...), addRow(QStringList)
@@ -117,6 +153,20 @@ public:
     void insertRow(int row, const QStringList& cells);
     void removeRow(int row);
     void deleteAllRows();
+    // A new last row standing for row `sourceRow` of the cell source: its first cells are
+    // `leading`, the others up to the column count come from the source. Without a source
+    // the row holds the leading cells alone.
+    void addSourceRow(int sourceRow, const QStringList& leading = QStringList());
+    // A new last row showing what row `row` of `from` shows, over as many columns as this
+    // list has (`from` must have that many): a row of `from` that stands for a row of this
+    // list's own source stands for it here too, any other is copied cell by cell.
+    void addRowFrom(const ListBox& from, int row);
+    // The source row that row `row` stands for; -1 for a row holding its own cells.
+    int sourceRow(int row) const;
+    // The source the list's source rows read (not owned; nullptr: none). Replacing it first
+    // makes the rows standing for the old source hold their cells themselves.
+    void setCellSource(ListBoxCellSource* source);
+    ListBoxCellSource* cellSource() const;
     int listCount() const;
     int lastIndex() const { return lastIndex_; }
 
@@ -210,7 +260,10 @@ protected:
 private:
     friend class ListBoxView;
     friend class ListBoxDelegate;
+    friend class ListBoxCellSource;
 
+    // Takes the list off its source's lists; the rows are left as they are.
+    void forgetSource();
     void checkRow(int row) const;
     void checkColumn(int column) const;
     // Selection primitives: change one flag, report whether it changed.

@@ -48,17 +48,8 @@ void ParseiTunesXMLThread::showSongsNotIniTunes() {
 
     for (int r = 1; r <= Module1::aSongs.ubound(1); ++r) {
         const int index = int(Val(Module1::aSongs(r, Module1::numCol)));
-        if (!SongModule::isAlreadyIniTunes(index)) {
-            ListBox& results = need(mainWindow().ListBox1c);
-            QStringList cells;
-            const int columns = results.columnCount();
-            cells.reserve(columns);
-            for (int c = 0; c < columns; ++c) {
-                cells.append(Module1::aSongs(r, c));
-                yieldPoint();
-            }
-            need(mainWindow().ListBox1c).addRow(cells);
-        }
+        if (!SongModule::isAlreadyIniTunes(index))
+            SongLists::addSongRow(need(mainWindow().ListBox1c), r);
         yieldPoint();
     }
 }

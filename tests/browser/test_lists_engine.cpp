@@ -131,6 +131,9 @@ TEST_F(ListsTest, BackToAllSongsShowsTheStandingListWithItsSelection) {
     pass();
     w->ListBox1->setSelected(5, true);
     w->ListBox1->setScrollPosition(4);
+    // A table cell rewritten as every writer of the table does it: the lists keep what they
+    // show, so only a refill would show the new text.
+    SongLists::keepShownRows();
     aSongs(6, songCol) = "changed in the table only";
 
     selectByName(*w->ListBox2, {"Abba"});

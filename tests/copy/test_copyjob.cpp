@@ -2,6 +2,8 @@
 // copy loop with folder structure and naming, the end steps.
 #include "test_copyjob_fixture.h"
 
+#include "browser/SongLists.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -291,6 +293,8 @@ TEST_F(CopyJobTest, AFailureCaughtForTheWholeRunStillRunsTheEndSteps) {
         w->ListBox1c->setSelected(r, true);
     }
     w->ListBox1c->setVisible(true);
+    // Narrowed as every writer of the table changes it: the lists keep what they show.
+    SongLists::keepShownRows();
     Module1::aSongs.redim(3, 5);
     Module1::CancelList = true;
     Module1::needToAddToLibrary = true;
