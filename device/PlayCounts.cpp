@@ -22,10 +22,6 @@ bool inFile(long long off, qsizetype size) {
     return off >= 0 && off + 4 <= size;
 }
 
-uint32_t u32(const QByteArray& d, long long off) {
-    return DeviceBytes::le32(d, off);
-}
-
 } // namespace
 
 FolderItem playCountsFile() {
@@ -42,9 +38,9 @@ FolderItem playCountsFile() {
 int mergePlayCounts(const QByteArray& file) {
     const qsizetype size = file.size();
     if (size < 16) return 0;
-    const long long headerLength = int32_t(u32(file, 4));
-    const long long entryLength = int32_t(u32(file, 8));
-    const long long count = int32_t(u32(file, 12));
+    const long long headerLength = DeviceBytes::int32LE(file, 4);
+    const long long entryLength = DeviceBytes::int32LE(file, 8);
+    const long long count = DeviceBytes::int32LE(file, 12);
     const bool hasRating = entryLength >= 16;
 
     SongLists::keepShownRows();
@@ -57,7 +53,7 @@ int mergePlayCounts(const QByteArray& file) {
         const long long off = headerLength + i * entryLength;
 
         if (inFile(off, size)) {
-            const int32_t plays = int32_t(u32(file, off));
+            const int32_t plays = DeviceBytes::int32LE(file, off);
             if (plays > 0) {
                 const int c = SongModule::playCountCol;
                 // The number the cell shows, without making its text where the table keeps it.
@@ -74,11 +70,11 @@ int mergePlayCounts(const QByteArray& file) {
             }
         }
         if (hasRating && inFile(off + 12, size)) {
-            const int32_t rating = int32_t(u32(file, off + 12));
+            const int32_t rating = DeviceBytes::int32LE(file, off + 12);
             songs.setNumber(r, Module1::ratingsCol, rating, SongTable::Shown::Rating);
         }
         if (inFile(off + 4, size)) {
-            const uint32_t lastPlayed = u32(file, off + 4);
+            const uint32_t lastPlayed = DeviceBytes::le32(file, off + 4);
             if (lastPlayed != 0) {
                 SongModule::aSongDateAML(r, 2).setTotalSeconds(lastPlayed);
                 songs.setNumber(r, SongModule::lastPlayedCol, lastPlayed,

@@ -25,11 +25,6 @@ int g_generation = 0;
 // Thrown at a yield point of a reader that a newer read has replaced; caught in Event_Run.
 struct Superseded {};
 
-// Signed 32-bit little-endian at i, bytes at or past end read as zero.
-int32_t int32At(const QByteArray& d, qsizetype end, qsizetype i) {
-    return DeviceBytes::int32LE(d.constData(), std::min(end, d.size()), i);
-}
-
 // The text of the first data object in d[from, end): its length field at offset 28 read
 // whole (signed), the text from offset 40, both within the 512 bytes from the tag and
 // within [from, end). A negative length, or none of it inside the window, is empty text.
@@ -39,7 +34,7 @@ QString firstObjectName(const QByteArray& d, qsizetype from, qsizetype end) {
     const qsizetype tag = DatabaseReader::findTag(d, "mhod", from, end);
     if (tag < 0) return QString();
     const qsizetype windowEnd = std::min(end, tag + kNameWindow);
-    const int32_t len = int32At(d, windowEnd, tag + 28);
+    const int32_t len = DeviceBytes::int32LE(d.constData(), windowEnd, tag + 28);
     const qsizetype avail = std::max<qsizetype>(0, windowEnd - (tag + 40));
     const qsizetype n = std::clamp<qsizetype>(len, 0, avail) & ~qsizetype(1);
     return Encodings::fromUtf16LE(d.constData() + tag + 40, n);
@@ -188,7 +183,8 @@ void ReadPlaylistsThread::body() {
             const qsizetype next = findTag(text, "mhip", q + 4, ch.end);
             // An item runs to the next item; the last one is the 128 bytes after its tag.
             const qsizetype itemEnd = i < count && next >= 0 ? next : std::min(ch.end, q + 4 + 128);
-            table(i + 1, c) = QString::number(int32At(text, itemEnd, q + 24));
+            table(i + 1, c) =
+                QString::number(DeviceBytes::int32LE(text.constData(), itemEnd, q + 24));
             q = next;
             step();
         }
@@ -238,8 +234,8 @@ bool ReadPlaylistsThread::ReadOTG(const FolderItem& item, int& k, const QString&
     // The file's entries have their own bytes: the table may grow by what they can hold.
     cellBound_ = std::min(kMaxCells, cellBound_ + kCellsPerFileByte * (long long)size);
     if (size <= 20) return true;
-    const int32_t headerLength = int32At(data, size, 4);
-    const int32_t count = int32At(data, size, 12);
+    const int32_t headerLength = DeviceBytes::int32LE(data, 4);
+    const int32_t count = DeviceBytes::int32LE(data, 12);
     if (count <= 0) return true;
 
     auto& table = Module1::aPlaylists;
@@ -258,7 +254,7 @@ bool ReadPlaylistsThread::ReadOTG(const FolderItem& item, int& k, const QString&
         step();
         const long long off = headerLength + 4 * j;
         if (off < 0 || off + 4 > size) continue;
-        const long long row = static_cast<long long>(int32At(data, size, off)) + 1;
+        const long long row = static_cast<long long>(DeviceBytes::int32LE(data, off)) + 1;
         if (row < 1 || row > Module1::aSongs.ubound(1)) continue;
         ++stored;
         ensureRows(stored + 1);

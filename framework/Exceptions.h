@@ -23,3 +23,10 @@ template <class T> T& need(T* p) {
     if (!p) throw NilObjectException();
     return *p;
 }
+// The same for a value that can be nil (a FolderItem): the value, or NilObjectException.
+template <class T>
+    requires requires(const T& v) { v.isNil(); }
+T need(const T& v) {
+    if (v.isNil()) throw NilObjectException();
+    return v;
+}

@@ -35,11 +35,6 @@ FolderItem selectedVolume(const MainWindow& w) {
     return root;
 }
 
-FolderItem need(const FolderItem& f) {
-    if (f.isNil()) throw NilObjectException();
-    return f;
-}
-
 } // namespace
 
 void MainWindow::ForceManualMode() {

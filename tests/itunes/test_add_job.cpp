@@ -3,6 +3,7 @@
 #include "ITunesJobFixture.h"
 
 #include "app/ProgressWindow.h"
+#include "framework/Encodings.h"
 #include "itunes/ScriptHost.h"
 #include "support/SampleIpod.h"
 
@@ -21,11 +22,7 @@ QStringList linesOf(const QString& script) {
 }
 
 QString decodedLog(const QString& path) {
-    const QByteArray b = copyjob::readFile(path);
-    QString s;
-    for (qsizetype i = 0; i + 1 < b.size(); i += 2)
-        s += QChar(char16_t(uchar(b[i]) | (uchar(b[i + 1]) << 8)));
-    return s;
+    return Encodings::fromUtf16LE(copyjob::readFile(path));
 }
 
 TEST_F(AddJobTest, AddsTheSongsITunesLacksToTheDaysPlaylistAndSkipsTheOneItHas) {

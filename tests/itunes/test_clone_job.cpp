@@ -3,6 +3,7 @@
 
 #include "app/ProgressWindow.h"
 #include "browser/PlaylistWindow.h"
+#include "framework/Encodings.h"
 #include "itunes/CloneMultiThread.h"
 #include "itunes/ScriptHost.h"
 
@@ -100,8 +101,7 @@ TEST_F(CloneJobTest, AnEmptyCreateResultIsRetriedOnceAndLogged) {
     EXPECT_TRUE(desktopFiles()[0].startsWith("Clone_Logfile_"));
     const QByteArray log = copyjob::readFile(Platform::desktopFolder().path() + '/' +
                                              desktopFiles()[0]);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()),
-                                            log.size() / 2);
+    const QString text = Encodings::fromUtf16LE(log);
     EXPECT_EQ(text.count("Take 2:"), 1);
     // Delete, create twice, two adds: the link is not logged.
     EXPECT_EQ(text.count("Result: "), 5);
