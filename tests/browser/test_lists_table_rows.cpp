@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_THROW(DatabaseReader::decodeTracks(smallLibraryDatabase()),
                                     OutOfBoundsException);
                        DatabaseReader::emptyRowsNotRead();
-                       ASSERT_TRUE(aSongs(1, songCol).startsWith("Read again"));
+                       ASSERT_TRUE(QString(aSongs(1, songCol)).startsWith("Read again"));
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
