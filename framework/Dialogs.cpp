@@ -21,7 +21,6 @@ struct Pending {
 std::deque<std::shared_ptr<Pending>> g_queue;
 bool g_drainPosted = false;
 bool g_showing = false;
-Dialogs* g_installed = nullptr;
 
 QString startPath(const FolderItem& f) {
     return f.isNil() ? QString() : f.path();
@@ -34,18 +33,11 @@ FolderItem itemFor(const QString& path) {
 Dialogs::~Dialogs() {
     for (auto& p : g_queue)
         if (p->target == this) p->target = nullptr;
-    if (g_installed == this) g_installed = nullptr;
 }
 
-Dialogs& Dialogs::instance() {
+Dialogs& Dialogs::own() {
     static QtDialogs qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
-}
-
-Dialogs* Dialogs::setInstance(Dialogs* d) {
-    Dialogs* before = g_installed;
-    g_installed = d;
-    return before;
+    return qtDialogs;
 }
 
 DialogAnswer Dialogs::request(const DialogRequest& r) {

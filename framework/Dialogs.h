@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@
 // loop on a fiber. Requests from threads are shown one after another. Called on the main
 // context, the dialog is shown at once.
 //
-// Dialogs::instance() is the Qt implementation unless a test installed another one with
-// setInstance() (tests/support/FakeDialogs).
+// Dialogs::instance() is the Qt implementation unless a test put another one in
+// (framework/Seam.h; tests/support/FakeDialogs).
 
 enum class DialogKind { Message, SelectFolder, OpenFile, SaveFile };
 enum class DialogIcon { None, Note, Caution, Stop, Question };
@@ -37,15 +38,13 @@ struct DialogAnswer {
     FolderItem item;                        // file dialogs: nil when cancelled
 };
 
-class Dialogs {
+class Dialogs : public Seam<Dialogs> {
 public:
     // Requests of threads still queued for this one get a default answer (OK, nil).
     virtual ~Dialogs();
 
-    static Dialogs& instance();
-    // Installs d (not owned); nullptr goes back to the Qt implementation. Returns the one
-    // installed before.
-    static Dialogs* setInstance(Dialogs* d);
+    // The Qt dialogs.
+    static Dialogs& own();
 
     // Shows the request (see above for threads) and returns the answer.
     DialogAnswer request(const DialogRequest& r);

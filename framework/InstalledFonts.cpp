@@ -5,23 +5,11 @@
 
 #include <QFontDatabase>
 
-namespace {
-InstalledFonts* g_installed = nullptr;
-} // namespace
+InstalledFonts::~InstalledFonts() = default;
 
-InstalledFonts::~InstalledFonts() {
-    if (g_installed == this) g_installed = nullptr;
-}
-
-InstalledFonts& InstalledFonts::instance() {
+InstalledFonts& InstalledFonts::own() {
     static SystemFonts system;
-    return g_installed ? *g_installed : system;
-}
-
-InstalledFonts* InstalledFonts::setInstance(InstalledFonts* f) {
-    InstalledFonts* before = g_installed;
-    g_installed = f;
-    return before;
+    return system;
 }
 
 bool InstalledFonts::contains(const QString& name) {

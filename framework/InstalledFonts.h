@@ -1,20 +1,20 @@
 #pragma once
+#include "framework/Seam.h"
+
 #include <QString>
 #include <QStringList>
 
 // The list of fonts installed on the system, as the framework's font list gives it.
 //
-// InstalledFonts::instance() is the system's list (QFontDatabase) unless a test installed
-// another with setInstance() (tests/support/FakeInstalledFonts.h), so that what a document's
+// InstalledFonts::instance() is the system's list (QFontDatabase) unless a test put another
+// in (framework/Seam.h; tests/support/FakeInstalledFonts.h), so that what a document's
 // fonts resolve to does not depend on the fonts of the machine the tests run on.
-class InstalledFonts {
+class InstalledFonts : public Seam<InstalledFonts> {
 public:
     virtual ~InstalledFonts();
 
-    static InstalledFonts& instance();
-    // Installs f (not owned); nullptr goes back to the system's list. Returns the one
-    // installed before.
-    static InstalledFonts* setInstance(InstalledFonts* f);
+    // The system's list.
+    static InstalledFonts& own();
 
     // The family names, in the system's order.
     virtual QStringList families() = 0;

@@ -8,22 +8,14 @@
 #include <QStandardPaths>
 
 namespace {
-ScriptHost* installed = nullptr;
-
 constexpr int kPollMs = 20;
 } // namespace
 
 ScriptHost::~ScriptHost() = default;
 
-ScriptHost& ScriptHost::instance() {
-    static OsascriptHost own;
-    return installed ? *installed : own;
-}
-
-ScriptHost* ScriptHost::setInstance(ScriptHost* h) {
-    ScriptHost* before = installed;
-    installed = h;
-    return before;
+ScriptHost& ScriptHost::own() {
+    static OsascriptHost host;
+    return host;
 }
 
 QString OsascriptHost::program() {

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/Seam.h"
+
 #include <QString>
 
 // How the program talks to iTunes and System Events: AppleScript texts handed to a script
@@ -9,8 +11,8 @@
 // in double quotes; nothing returned gives ""), and the error number of the run in Lasterror
 // (0 when it ran to its end).
 //
-// ScriptHost::instance() is the program's own host unless a test installed another with
-// setInstance() (tests/support/FakeScriptHost): it runs `osascript` when that is on the PATH,
+// ScriptHost::instance() is the program's own host unless a test put another in
+// (framework/Seam.h; tests/support/FakeScriptHost). The own host runs `osascript` when that is on the PATH,
 // and otherwise fails every run at once with kNoScriptHost, so that a job can tell the user
 // once that iTunes can't be reached instead of trying song after song.
 struct ScriptRun {
@@ -18,13 +20,12 @@ struct ScriptRun {
     int error = 0;
 };
 
-class ScriptHost {
+class ScriptHost : public Seam<ScriptHost> {
 public:
     virtual ~ScriptHost();
 
-    static ScriptHost& instance();
-    // Installs h (not owned); nullptr goes back to the program's own. Returns the one before.
-    static ScriptHost* setInstance(ScriptHost* h);
+    // The program's own host (OsascriptHost).
+    static ScriptHost& own();
 
     // Runs the script text once and waits for its end (on a cooperative thread the others go
     // on meanwhile).

@@ -2,22 +2,8 @@
 
 #include "mobiledevice/LibimobiledeviceLayer.h"
 
-namespace {
-MobileDeviceLayer*& installed() {
-    static MobileDeviceLayer* l = nullptr;
-    return l;
-}
-} // namespace
-
-MobileDeviceLayer& MobileDeviceLayer::instance() {
-    if (MobileDeviceLayer* l = installed()) return *l;
+MobileDeviceLayer& MobileDeviceLayer::own() {
     return LibimobiledeviceLayer::instance();
-}
-
-MobileDeviceLayer* MobileDeviceLayer::setInstance(MobileDeviceLayer* l) {
-    MobileDeviceLayer* before = installed();
-    installed() = l;
-    return before;
 }
 
 quint32 MobileDeviceLayer::keepList(Pairs pairs) {

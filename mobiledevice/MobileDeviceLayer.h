@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/Seam.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -10,7 +12,7 @@
 
 // The entry points of the phone framework that the direct path calls, as one interface: the
 // program's own implementation works over libimobiledevice (MobileDeviceLayer::instance()
-// unless a test installed another with setInstance(); tests/support/FakeMobileDevice serves a
+// unless a test put another in, framework/Seam.h; tests/support/FakeMobileDevice serves a
 // folder as the device).
 //
 // Each entry point keeps the name, arguments and results the callers rely on: 0 is success
@@ -40,13 +42,12 @@ constexpr quint64 kModeWrite = 3; // created or truncated
 
 } // namespace MobileDevice
 
-class MobileDeviceLayer {
+class MobileDeviceLayer : public Seam<MobileDeviceLayer> {
 public:
     virtual ~MobileDeviceLayer() = default;
 
-    static MobileDeviceLayer& instance();
-    // Installs l (not owned); nullptr goes back to the program's own. Returns the one before.
-    static MobileDeviceLayer* setInstance(MobileDeviceLayer* l);
+    // The program's own: the layer over libimobiledevice.
+    static MobileDeviceLayer& own();
 
     // The probe of the start-up and the settings window: whether iPhones and iPod touches
     // can be reached this way at all.

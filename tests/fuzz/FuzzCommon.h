@@ -18,7 +18,7 @@ inline void initOnce() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    Dialogs::setInstance(&FakeDialogs::global());
+    static Dialogs::Override dialogs(FakeDialogs::global());
     Module1::setColumnIndexes();
 }
 

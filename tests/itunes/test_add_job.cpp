@@ -250,7 +250,7 @@ TEST_F(AddJobTest, AMissingIPodFileIsNotAddedAndIsCounted) {
 }
 
 TEST_F(AddJobTest, WithoutOsascriptTheSampleIPodEndsWithTheOneMessageAndNothingStaged) {
-    ScriptHost::setInstance(nullptr); // the program's own host
+    ScriptHost::Override ownHost(ScriptHost::own());
     QTemporaryDir emptyPath;
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", emptyPath.path().toUtf8());
@@ -265,7 +265,6 @@ TEST_F(AddJobTest, WithoutOsascriptTheSampleIPodEndsWithTheOneMessageAndNothingS
     Module1::currentiPod = volumes.count() - 1;
     runAdd();
     qputenv("PATH", oldPath);
-    ScriptHost::setInstance(&host);
 
     EXPECT_EQ(dialogs.messages(), QStringList{"iTunes can't be reached on this computer."});
     EXPECT_TRUE(copyjob::filesBelow(music.path()).isEmpty());

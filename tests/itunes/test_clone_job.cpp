@@ -169,13 +169,12 @@ TEST_F(CloneJobTest, TheChosenPlaylistsAreTakenAtTheStartADrawerClosedMeanwhileC
 TEST_F(CloneJobTest, WithoutOsascriptTheJobEndsWithTheOneMessageAndStagesNothing) {
     mountWithPlaylists();
     choose({1, 2});
-    ScriptHost::setInstance(nullptr);
+    ScriptHost::Override ownHost(ScriptHost::own());
     QTemporaryDir emptyPath;
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", emptyPath.path().toUtf8());
     runClone();
     qputenv("PATH", oldPath);
-    ScriptHost::setInstance(&host);
     EXPECT_EQ(dialogs.messages(), QStringList{"iTunes can't be reached on this computer."});
     EXPECT_TRUE(copyjob::filesBelow(music.path()).isEmpty());
     EXPECT_FALSE(music.child("_Korvessa Music").exists());

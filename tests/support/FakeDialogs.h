@@ -41,13 +41,4 @@ private:
 };
 
 // A fresh fake installed for the scope of a test; the one before is put back after.
-class ScopedFakeDialogs : public FakeDialogs {
-public:
-    ScopedFakeDialogs() : previous_(Dialogs::setInstance(this)) {}
-    ~ScopedFakeDialogs() override { Dialogs::setInstance(previous_); }
-    ScopedFakeDialogs(const ScopedFakeDialogs&) = delete;
-    ScopedFakeDialogs& operator=(const ScopedFakeDialogs&) = delete;
-
-private:
-    Dialogs* previous_;
-};
+using ScopedFakeDialogs = ScopedOverride<FakeDialogs>;

@@ -130,12 +130,10 @@ int FakeMobileDevice::AFCFileRefClose(quint32 connection, quint64 reference) {
     return FolderDeviceLayer::AFCFileRefClose(connection, reference);
 }
 
-ScopedFakeMobileDevice::ScopedFakeMobileDevice(const QString& r)
-    : FakeMobileDevice(r), previous_(MobileDeviceLayer::setInstance(this)) {
+ScopedFakeMobileDevice::ScopedFakeMobileDevice(const QString& r) : ScopedOverride(r) {
     MobileDevice::Testing::reset();
 }
 
 ScopedFakeMobileDevice::~ScopedFakeMobileDevice() {
     MobileDevice::Testing::reset();
-    MobileDeviceLayer::setInstance(previous_);
 }

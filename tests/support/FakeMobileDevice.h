@@ -68,13 +68,8 @@ public:
 
 // A fake installed for the scope of a test; the layer before is put back after, and the
 // direct path's state is reset on both ends.
-class ScopedFakeMobileDevice : public FakeMobileDevice {
+class ScopedFakeMobileDevice : public ScopedOverride<FakeMobileDevice> {
 public:
     explicit ScopedFakeMobileDevice(const QString& root = {});
     ~ScopedFakeMobileDevice() override;
-    ScopedFakeMobileDevice(const ScopedFakeMobileDevice&) = delete;
-    ScopedFakeMobileDevice& operator=(const ScopedFakeMobileDevice&) = delete;
-
-private:
-    MobileDeviceLayer* previous_;
 };

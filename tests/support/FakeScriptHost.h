@@ -106,13 +106,4 @@ private:
 };
 
 // A fresh fake installed for the scope of a test; the host before is put back after.
-class ScopedFakeScriptHost : public FakeScriptHost {
-public:
-    ScopedFakeScriptHost() : previous_(ScriptHost::setInstance(this)) {}
-    ~ScopedFakeScriptHost() override { ScriptHost::setInstance(previous_); }
-    ScopedFakeScriptHost(const ScopedFakeScriptHost&) = delete;
-    ScopedFakeScriptHost& operator=(const ScopedFakeScriptHost&) = delete;
-
-private:
-    ScriptHost* previous_;
-};
+using ScopedFakeScriptHost = ScopedOverride<FakeScriptHost>;

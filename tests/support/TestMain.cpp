@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     Platform::chooseMediaBackend();
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Dialogs::setInstance(&FakeDialogs::global());
+    Dialogs::Override dialogs(FakeDialogs::global());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes);
     return RUN_ALL_TESTS();
