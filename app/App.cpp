@@ -1,11 +1,12 @@
 #include "app/App.h"
 
-#include "app/EntryPoints.h"
 #include "app/MainWindow.h"
 #include "app/MenuBar.h"
 #include "app/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
+#include "itunes/ITunesLibraryJobs.h"
+#include "settings/SettingsWindows.h"
 
 #include <QApplication>
 
@@ -67,14 +68,15 @@ QString App::makerHost() {
 }
 
 bool App::_FilePreferences_Action() {
-    EntryPoints::table().showSettingsWindow(false);
+    SettingsWindows::instance().showSettingsWindow(false);
     return false;
 }
 
 bool App::_EditSelectAllnotiniTunes_Action() {
     MainWindow& w = MainWindow::instance();
     if (w.ListBox1->listCount() == 0) return false;
-    if (EntryPoints::table().findiTunesXML()) EntryPoints::table().startLibraryComparison();
+    ITunesLibraryJobs& jobs = ITunesLibraryJobs::instance();
+    if (jobs.findiTunesXML()) jobs.startLibraryComparison();
     return false;
 }
 
@@ -83,7 +85,7 @@ bool App::_AdvancediPodSettings_Action() {
         MsgBox(QStringLiteral("Advanced settings do not apply to the iPhone or iPod Touch."));
         return false;
     }
-    EntryPoints::table().showAdvancediPodSettings();
+    SettingsWindows::instance().showAdvancediPodSettings();
     return false;
 }
 

@@ -4,11 +4,11 @@
 
 #include "app/App.h"
 #include "app/Controls.h"
-#include "app/EntryPoints.h"
 #include "app/MenuBar.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
+#include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
@@ -446,22 +446,14 @@ namespace {
 // Splits the width between the artist and album lists and keeps an open playlist drawer
 // docked: the work both resize events do.
 void resizeSteps(MainWindow& w) {
-    // W and H are those of the area the controls live in: the whole window but for the menu
-    // bar and a drawer docked inside it.
+    // W is that of the area the controls live in: the whole window but for the menu bar and
+    // a drawer docked inside it.
     const int width = w.content()->width();
-    const int height = w.content()->height();
     const int listWidth = static_cast<int>(std::lround((width - 43) / 2.0));
     w.ListBox2->setWidth(listWidth);
     w.ListBox3->setLeft(w.ListBox2->width() + 20);
     w.ListBox3->setWidth(w.ListBox2->width());
-    if (!Module1::playlistWindowIsOpen) return;
-    EntryPoints::DockedDrawer* drawer = EntryPoints::table().playlistDrawer();
-    if (!drawer) throw NilObjectException();
-    drawer->setTop(0);
-    drawer->setLeft(0);
-    drawer->setHeight(height - MainWindow::kDrawerHeightInset);
-    if (drawer->Width() < drawer->MinWidth()) drawer->setWidth(drawer->MinWidth());
-    if (drawer->MaxWidth() < drawer->Width()) drawer->setWidth(drawer->MaxWidth());
+    if (Module1::playlistWindowIsOpen) PlaylistDrawer::instance().dock(w);
 }
 } // namespace
 

@@ -1,16 +1,19 @@
 #include "app/MenuBar.h"
 
 #include "app/App.h"
-#include "app/EntryPoints.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "copy/CopyJobs.h"
+#include "device/RecoverSongs.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
+#include "help/HelpWindows.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/Launcher.h"
+#include "settings/SettingsWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -268,7 +271,7 @@ bool MainWindow::_EditSelectAll_Action() {
 }
 
 bool MainWindow::_ApplePreferences_Action() {
-    EntryPoints::table().showSettingsWindow(true);
+    SettingsWindows::instance().showSettingsWindow(true);
     return false;
 }
 
@@ -277,17 +280,17 @@ bool MainWindow::_FileRecoverSongs_Action() {
         MsgBox(QStringLiteral("Feature not compatible with the iPhone or iPod touch."));
         return false;
     }
-    EntryPoints::table().showRecoverWindow();
+    RecoverSongs::instance().showRecoverWindow();
     return false;
 }
 
 bool MainWindow::_AppleAboutKorvessa_Action() {
-    EntryPoints::table().showAboutBox();
+    HelpWindows::instance().showAboutBox();
     return false;
 }
 
 bool MainWindow::_HelpGeneralInstructions_Action() {
-    EntryPoints::table().showInstructionsSheet();
+    HelpWindows::instance().showInstructionsSheet();
     return false;
 }
 
@@ -305,6 +308,6 @@ bool MainWindow::_HelpTarsewick_Action() {
 bool MainWindow::_FileExportcurrentsonglist_Action() {
     const QString cr(QChar(13));
     MsgBox(Language::kExportMsgHeading() + cr + cr + Language::kExportMsg());
-    EntryPoints::table().exportCurrentList();
+    CopyJobs::instance().exportCurrentList();
     return false;
 }

@@ -1,10 +1,10 @@
 // The search field and the clear box beside its label. The handlers only set the list
 // engine's flags; the engine starts the search or rebuilds the view on its next ticks.
 #include "app/Controls.h"
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/Pictures.h"
+#include "browser/PlaylistDrawer.h"
 #include "framework/HandlerGuard.h"
 
 #include <QLineEdit>
@@ -19,7 +19,7 @@ bool MainWindow::SearchField_KeyDown(const QString&) {
 void MainWindow::SearchField_TextChange() {
     if (SearchField->text().isEmpty()) {
         // Emptied: back to the chosen playlist, or to the artist and album view.
-        if (Module1::playlistWindowIsOpen && JobLaunch::table().playlistListIndex() != 0)
+        if (Module1::playlistWindowIsOpen && PlaylistDrawer::instance().listIndex() != 0)
             Module1::playListChanged = true;
         else
             Module1::albumChanged = true;
@@ -50,10 +50,10 @@ void MainWindow::CancelSearchCanvas_MouseUp(int x, int y) {
     if (!Module1::playlistWindowIsOpen) return;
     // Results of a search within a playlist lead back to that playlist: the emptied field has
     // asked for it again above.
-    JobLaunch::Table& drawer = JobLaunch::table();
-    if (drawer.playlistListIndex() > 0) return;
+    PlaylistDrawer& drawer = PlaylistDrawer::instance();
+    if (drawer.listIndex() > 0) return;
     // Otherwise back to the browser, with the drawer on its first row. Choosing that row
     // empties the field once more, which changes nothing and so asks for no view: ask here.
-    drawer.setPlaylistListIndex(0);
+    drawer.setListIndex(0);
     Module1::albumChanged = true;
 }

@@ -1,7 +1,6 @@
 #include "app/StartupSequence.h"
 
 #include "app/App.h"
-#include "app/EntryPoints.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
@@ -11,6 +10,7 @@
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "help/HelpWindows.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneShell.h"
@@ -165,7 +165,7 @@ void MainWindow::Event_Open() {
         // First start: the read-me, and the sequence waits for it.
         if (!prefsFound) {
             step("read-me");
-            EntryPoints::table().showReadMeModal();
+            HelpWindows::instance().showReadMeModal();
         }
 
         // The MobileDevice probe, by the path chosen above.

@@ -1,17 +1,18 @@
 // The toolbar: each button's face, what it does, and the three ways a copy job is started.
-#include "app/EntryPoints.h"
-#include "app/JobLaunch.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/Pictures.h"
 #include "app/Toolbar.h"
+#include "browser/PlaylistDrawer.h"
+#include "copy/CopyJobs.h"
 #include "copy/SongModule.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "settings/SettingsWindows.h"
 
 namespace {
 
@@ -95,19 +96,20 @@ void MainWindow::BackupButton_Action() {
 }
 
 void MainWindow::SettingsButton_Action() {
-    EntryPoints::table().showSettingsWindow(true);
+    SettingsWindows::instance().showSettingsWindow(true);
 }
 
 void MainWindow::PlayListButton_Action() {
     guarded(QStringLiteral("NilObject in PlayList Action"),
             QStringLiteral("OutOfBounds in Playlist Action"), [&] {
                 if (Module1::playlistWindowIsOpen) {
-                    JobLaunch::table().closePlaylistDrawer();
+                    PlaylistDrawer::instance().close();
                     Module1::playlistWindowIsOpen = false;
                     Module1::albumChanged = true;
                     return;
                 }
-                JobLaunch::table().showPlaylistDrawer(0, Height() - kDrawerHeightInset, Module1::PlayListSide);
+                PlaylistDrawer::instance().open(0, Height() - kDrawerHeightInset,
+                                                 Module1::PlayListSide);
                 BuildPlaylists();
                 Module1::playlistWindowIsOpen = true;
             });
@@ -121,7 +123,7 @@ void MainWindow::EjectButton_Action() {
 
 void MainWindow::CopyAction() {
     // The job checks the selection, the device and the destination itself.
-    guarded(QStringLiteral("Copy Action"), [] { JobLaunch::table().startCopyJob(); });
+    guarded(QStringLiteral("Copy Action"), [] { CopyJobs::instance().startCopyJob(); });
 }
 
 void MainWindow::AddToiTunesLibrary() {
@@ -140,7 +142,7 @@ void MainWindow::BackupAction() {
             ListBox2->setSelected(i, false);
             yieldPoint();
         }
-        if (Module1::playlistWindowIsOpen) JobLaunch::table().setPlaylistListIndex(0);
+        if (Module1::playlistWindowIsOpen) PlaylistDrawer::instance().setListIndex(0);
         ListBox1->setVisible(true);
         ListBox2->setVisible(true);
         ListBox3->setVisible(true);
@@ -161,6 +163,6 @@ void MainWindow::BackupAction() {
         }
         ListBox1->setScrollPosition(0);
         CountDisplayedSongs();
-        JobLaunch::table().startCopyJob();
+        CopyJobs::instance().startCopyJob();
     });
 }

@@ -1,9 +1,9 @@
 #include "app/VersionDownload.h"
 
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "framework/HandlerGuard.h"
+#include "help/VersionThread.h"
 #include "platform/SpecialFolders.h"
 
 #include <QNetworkAccessManager>
@@ -143,7 +143,7 @@ void MainWindow::CheckVersion() {
             VersionDownload::start(TCPSocket1, Module1::downloadSite, file, std::move(events));
         }
         // The reader waits for the download to end; this does not.
-        JobLaunch::table().startVersionThread();
+        VersionReader::instance().startVersionThread();
     });
 }
 

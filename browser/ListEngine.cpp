@@ -3,7 +3,7 @@
 // the raised flags into one change of view, so a burst of changes costs one rebuild.
 #include "app/MainWindow.h"
 #include "app/Module1.h"
-#include "browser/PlaylistWindow.h"
+#include "browser/PlaylistDrawer.h"
 #include "browser/SearchThread.h"
 #include "browser/SongLists.h"
 #include "copy/SongModule.h"
@@ -143,12 +143,11 @@ void playlistPass(MainWindow& w) {
     ListBox& playlist = need(w.ListBox1d);
     if (Module1::playListChanged) {
         playlist.deleteAllRows();
-        PlaylistWindow& drawer = SongLists::openDrawer();
-        ListBox& box = need(drawer.PlaylistBox);
+        PlaylistDrawer& drawer = SongLists::openDrawer();
         // Row p of the drawer stands for column p - 1 of the playlist table.
         std::vector<std::pair<int, int>> chosen;
-        for (int p = 1; p < box.listCount(); ++p) {
-            if (box.selected(p)) chosen.emplace_back(p, entryCount(Module1::aPlaylists(1, p - 1)));
+        for (const int p : drawer.chosenPlaylistRows()) {
+            chosen.emplace_back(p, entryCount(Module1::aPlaylists(1, p - 1)));
             yieldPoint();
         }
         for (const auto& [p, n] : chosen) {
@@ -163,7 +162,7 @@ void playlistPass(MainWindow& w) {
                 yieldPoint();
             }
         }
-        need(drawer.CloneButton).setEnabled(true);
+        drawer.setCloneEnabled(true);
     }
     need(w.ListBox1).setVisible(false);
     need(w.ListBox1b).setVisible(false);
@@ -175,18 +174,9 @@ void playlistPass(MainWindow& w) {
 }
 
 void browseRowStep(MainWindow& w) {
-    need(SongLists::openDrawer().CloneButton).setEnabled(false);
+    SongLists::openDrawer().setCloneEnabled(false);
     // Back from a playlist: the next pass puts the artist and album view back.
     if (need(w.ListBox1d).visible()) Module1::albumChanged = true;
-}
-
-void dockDrawer(MainWindow& w) {
-    PlaylistWindow& drawer = SongLists::openDrawer();
-    drawer.setTop(0);
-    drawer.setLeft(0);
-    drawer.setHeight(w.Height() - 60);
-    if (drawer.Width() < drawer.MinWidth()) drawer.setWidth(drawer.MinWidth());
-    if (drawer.Width() > drawer.MaxWidth()) drawer.setWidth(drawer.MaxWidth());
 }
 
 void listTimerPass(MainWindow& w) {
@@ -199,8 +189,7 @@ void listTimerPass(MainWindow& w) {
     // While a device search runs the views stay as they are.
     if (!Module1::lookingForiPods) {
         const bool drawerOpen = Module1::playlistWindowIsOpen;
-        const int drawerRow =
-            drawerOpen ? need(SongLists::openDrawer().PlaylistBox).listIndex() : -1;
+        const int drawerRow = drawerOpen ? SongLists::openDrawer().listIndex() : -1;
         const bool searchEmpty = need(w.SearchField).text().isEmpty();
         if ((Module1::artistChanged || Module1::albumChanged) && (!drawerOpen || drawerRow == 0))
             artistAlbumPass(w, filterColumn);
@@ -212,7 +201,7 @@ void listTimerPass(MainWindow& w) {
             browseRowStep(w);
     }
 
-    if (Module1::playlistWindowIsOpen && !w.isResizing) dockDrawer(w);
+    if (Module1::playlistWindowIsOpen && !w.isResizing) PlaylistDrawer::instance().dock(w);
     w.CountDisplayedSongs();
 }
 

@@ -1,11 +1,11 @@
 // The playlist drawer: its layout, the fill routine of the main window, the selection
-// change, the row shading and the two clone buttons; and the toolbar's calls to open,
-// close and select in it.
+// change, the row shading and the two clone buttons; and the program's own PlaylistDrawer,
+// through which the rest of the program opens, closes, reads and docks it.
 #include "browser/PlaylistWindow.h"
 
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/PlaylistDrawer.h"
 #include "copy/SongModule.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
@@ -15,6 +15,7 @@
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
+#include "itunes/ITunesLibraryJobs.h"
 
 #include <QAction>
 #include <QEvent>
@@ -214,7 +215,7 @@ void PlaylistWindow::CloneButton_Action() {
         MsgBox(QStringLiteral("iTunes Music folder not found"));
         return;
     }
-    startCloneJob()();
+    ITunesLibraryJobs::instance().startCloneJob();
 }
 
 void PlaylistWindow::CloneAllButton_Action() {
@@ -230,33 +231,57 @@ void PlaylistWindow::CloneAllButton_Action() {
     // The new selection shows before the job takes its time.
     repaint();
     if (MainWindow* w = host()) w->repaint();
-    startCloneJob()();
+    ITunesLibraryJobs::instance().startCloneJob();
 }
 
-std::function<void()>& PlaylistWindow::startCloneJob() {
-    static std::function<void()> start = runCloneMultiThread;
-    return start;
-}
+// ---- The program's own PlaylistDrawer
 
-// ---- The toolbar's calls (app/JobLaunch.h)
+namespace {
+// The one PlaylistWindow: made when opened, forgotten when closed. The calls that are only for
+// a drawer there is meet a missing window as a NilObjectException.
+class WindowDrawer final : public PlaylistDrawer {
+public:
+    bool exists() override { return PlaylistWindow::existing() != nullptr; }
+    // Docked, Top and Height are the dock area's.
+    void open(int, int, int side) override {
+        PlaylistWindow::instance().showWithin(MainWindow::instance(), side);
+    }
+    void close() override {
+        if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->close();
+    }
+    int listIndex() override {
+        PlaylistWindow* drawer = PlaylistWindow::existing();
+        return drawer ? need(drawer->PlaylistBox).listIndex() : -1;
+    }
+    void setListIndex(int row) override {
+        if (PlaylistWindow* drawer = PlaylistWindow::existing())
+            need(drawer->PlaylistBox).setListIndex(row);
+    }
+    std::vector<int> chosenPlaylistRows() override {
+        ListBox& box = need(window().PlaylistBox);
+        std::vector<int> rows;
+        for (int p = 1; p < box.listCount(); ++p) {
+            if (box.selected(p)) rows.push_back(p);
+            yieldPoint();
+        }
+        return rows;
+    }
+    void setCloneEnabled(bool on) override { need(window().CloneButton).setEnabled(on); }
+    int Width() override { return window().Width(); }
+    int MinWidth() override { return PlaylistWindow::kMinWidth; }
+    int MaxWidth() override { return PlaylistWindow::kMaxWidth; }
+    // Docked, Top, Left and Height are the dock area's: taken as they come.
+    void setTop(int) override {}
+    void setLeft(int) override {}
+    void setHeight(int) override {}
+    void setWidth(int v) override { window().setWidth(v); }
 
-void JobLaunch::showPlaylistWindow(int top, int height, int side) {
-    PlaylistWindow& drawer = PlaylistWindow::instance();
-    drawer.setTop(top);
-    drawer.setHeight(height);
-    drawer.showWithin(MainWindow::instance(), side);
-}
+private:
+    static PlaylistWindow& window() { return need(PlaylistWindow::existing()); }
+};
+} // namespace
 
-void JobLaunch::closePlaylistWindow() {
-    if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->close();
-}
-
-int JobLaunch::playlistWindowListIndex() {
-    // No drawer has no selected row.
-    PlaylistWindow* drawer = PlaylistWindow::existing();
-    return drawer ? drawer->PlaylistBox->listIndex() : -1;
-}
-
-void JobLaunch::setPlaylistWindowListIndex(int row) {
-    if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->PlaylistBox->setListIndex(row);
+PlaylistDrawer& PlaylistDrawer::own() {
+    static WindowDrawer drawer;
+    return drawer;
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include "app/EntryPoints.h"
-
 #include <QDockWidget>
-#include <functional>
 
 class ListBox;
 class MainWindow;
@@ -19,11 +16,12 @@ class QWidget;
 // It is a panel docked to the main window's right side (PlayListSide 2) or left side (3),
 // 212 to 500 pixels wide; the user drags its inner edge to change the width. There is one
 // drawer, reached through instance(); closing it deletes it, and the next instance() makes a
-// new, empty one. The main window's resizing keeps it in place through DockedDrawer.
+// new, empty one. The rest of the program reaches it through PlaylistDrawer
+// (browser/PlaylistDrawer.h), whose own implementation works on this window.
 //
 // Row p of PlaylistBox (p from 1) stands for column p - 1 of Module1::aPlaylists; the list
 // engine and the clone job rely on that.
-class PlaylistWindow : public QDockWidget, public EntryPoints::DockedDrawer {
+class PlaylistWindow : public QDockWidget {
     Q_OBJECT
 public:
     // The drawer, made (undocked and hidden, no rows) when there is none.
@@ -59,19 +57,10 @@ public:
     // The main window the drawer is docked in; nullptr while it is not docked.
     MainWindow* host() const;
 
-    // DockedDrawer. Docked, the drawer's place along the window edge and its height are the
-    // dock area's, so Top, Left and Height are taken as they come; the width is kept within
-    // the drawer's limits.
-    int Width() const override;
-    int MinWidth() const override { return kMinWidth; }
-    int MaxWidth() const override { return kMaxWidth; }
-    void setTop(int) override {}
-    void setLeft(int) override {}
-    void setHeight(int) override {}
-    void setWidth(int v) override;
-
-    // How the buttons start the clone job; runCloneMultiThread unless a test replaced it.
-    static std::function<void()>& startCloneJob();
+    // Docked, the drawer's place along the window edge and its height are the dock area's;
+    // its width is kept within its limits.
+    int Width() const;
+    void setWidth(int v);
 
 private:
     MainWindow& mainWindow() const;
@@ -80,5 +69,6 @@ private:
 };
 
 // A new clone job (CloneMultiThread, itunes/), run; returns at once. The job reads the drawer's
-// selected rows and their texts itself.
+// selected rows and their texts itself. The drawer's buttons start it through
+// ITunesLibraryJobs (itunes/ITunesLibraryJobs.h).
 void runCloneMultiThread();

@@ -3,7 +3,7 @@
 #include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
-#include "browser/PlaylistWindow.h"
+#include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
@@ -29,9 +29,10 @@ struct SearchEnd {
     QPointer<QWidget> wheel;
     bool playlistSource = false;
     ~SearchEnd() {
-        if (playlistSource && Module1::playlistWindowIsOpen)
-            if (PlaylistWindow* drawer = PlaylistWindow::existing())
-                if (drawer->CloneButton) drawer->CloneButton->setEnabled(false);
+        if (playlistSource && Module1::playlistWindowIsOpen) {
+            PlaylistDrawer& drawer = PlaylistDrawer::instance();
+            if (drawer.exists()) drawer.setCloneEnabled(false);
+        }
         if (wheel) wheel->setVisible(false);
         Module1::SearchThreadIsRunning = false;
         Module1::KillSearchNow = false;
@@ -74,8 +75,7 @@ void SearchThread::Event_Run() {
 
     Source source;
     ListBox* placeLike = nullptr;
-    if (Module1::playlistWindowIsOpen &&
-        need(SongLists::openDrawer().PlaylistBox).listIndex() > 0) {
+    if (Module1::playlistWindowIsOpen && SongLists::openDrawer().listIndex() > 0) {
         end.playlistSource = true;
         source.list = &need(w.ListBox1d);
         // The playlist view also covers the artist and album lists' area.

@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Module1.h"
-#include "browser/PlaylistWindow.h"
+#include "browser/PlaylistDrawer.h"
 #include "framework/ListBox.h"
 
 namespace SongLists {
@@ -13,8 +13,10 @@ ListBox* visibleSongList(const MainWindow& w) {
     return nullptr;
 }
 
-PlaylistWindow& openDrawer() {
-    return need(PlaylistWindow::existing());
+PlaylistDrawer& openDrawer() {
+    PlaylistDrawer& drawer = PlaylistDrawer::instance();
+    if (!drawer.exists()) throw NilObjectException();
+    return drawer;
 }
 
 QString songCell(int row, int column) {

@@ -7,7 +7,7 @@
 class ListBox;
 class ListBoxCellSource;
 class MainWindow;
-class PlaylistWindow;
+class PlaylistDrawer;
 
 // Small helpers the browser's handlers share.
 namespace SongLists {
@@ -18,10 +18,10 @@ using ::need; // framework/Exceptions.h
 // visible, nullptr when none is. Copy, export, counts, widths and select all act on it.
 ListBox* visibleSongList(const MainWindow& w);
 
-// The open playlist drawer. Only to be called while Module1::playlistWindowIsOpen is true:
-// reaching the drawer's single instance while it is closed would make a new one, so a flag
-// that says open with no drawer there is a missing object.
-PlaylistWindow& openDrawer();
+// The open playlist drawer (browser/PlaylistDrawer.h). Only to be called while
+// Module1::playlistWindowIsOpen is true: a flag that says open with no drawer there is a
+// missing object.
+PlaylistDrawer& openDrawer();
 
 // ---- Song rows
 // The song lists (ListBox1 .. ListBox1d) hold no copy of the song table: their rows stand

@@ -1,6 +1,5 @@
 #include "copy/NewCopyThread.h"
 
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
@@ -72,10 +71,6 @@ QString failedSongsMessage(int count) {
 
 using CopyJob::helperShell;
 using CopyJob::removeFile;
-
-void JobLaunch::runNewCopyThread() {
-    Thread::start<NewCopyThread>();
-}
 
 NewCopyThread::NewCopyThread() {
     setName(QStringLiteral("CopyThread"));

@@ -12,8 +12,8 @@
 // attached device into a folder the user picks, laid out by the folder structure and named by
 // the file naming pattern, under the free-space and overwrite rules, driving the progress
 // sheet; or, for an Add to iTunes request, hands the collected songs to the add-to-iTunes job.
-// One object per request (JobLaunch::runNewCopyThread makes and runs it); its copy list
-// (CopyList) goes with it.
+// One object per request (CopyJobs::startCopyJob, copy/CopyJobs.h, makes and runs it); its
+// copy list (CopyList) goes with it.
 //
 // Each song is copied in the mode the device flags give when its turn comes: over the direct
 // path while MobileDevice::connected, else over the helper path while

@@ -1,9 +1,9 @@
 #include "device/DeviceSearch.h"
 
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
+#include "browser/PlaylistDrawer.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/Playlists.h"
@@ -38,7 +38,7 @@ FileRead::Mapped mapWhole(const FolderItem& file, qint64 maxBytes) {
 }
 
 void closePlaylistDrawer() {
-    JobLaunch::table().closePlaylistDrawer();
+    PlaylistDrawer::instance().close();
 }
 
 } // namespace DeviceRoad

@@ -1,7 +1,6 @@
 #include "help/VersionThread.h"
 
 #include "app/App.h"
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/VersionDownload.h"
@@ -18,8 +17,16 @@ void startDevicePoll() {
     if (MainWindow* w = MainWindow::existing()) w->FindiPodTimer->setMode(Timer::ModeMultiple);
 }
 
-void JobLaunch::runVersionThread() {
-    Thread::start<VersionThread>();
+namespace {
+class OwnVersionReader final : public VersionReader {
+public:
+    void startVersionThread() override { Thread::start<VersionThread>(); }
+};
+} // namespace
+
+VersionReader& VersionReader::own() {
+    static OwnVersionReader reader;
+    return reader;
 }
 
 void VersionThread::Event_Run() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Seam.h"
 #include "framework/Thread.h"
 
 // The reader of the downloaded version text: waits until the download has ended, reads and
@@ -13,3 +14,14 @@ public:
 
 // The device poll of the main window's single instance, started.
 void startDevicePoll();
+
+// How the version check starts the reader. VersionReader::instance() is the program's own
+// unless a test put another in (tests/support/FakeWindowsAndJobs.h).
+class VersionReader : public Seam<VersionReader> {
+public:
+    virtual ~VersionReader() = default;
+    static VersionReader& own();
+
+    // A new VersionThread, run; returns at once.
+    virtual void startVersionThread() = 0;
+};

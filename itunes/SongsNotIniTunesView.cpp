@@ -1,9 +1,9 @@
 // The "Songs not in iTunes" view: the result list shows the device songs the library lacks,
 // in the device's order, as the only song list; the artist and album lists are hidden and
 // the search field, disabled, names the view. Its clear control leads back to the lists.
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
@@ -35,7 +35,7 @@ void ParseiTunesXMLThread::showSongsNotIniTunes() {
             results.setHeight(playlist.height());
         }
         // No playlist chosen; this empties the search field, which is set just after.
-        if (Module1::playlistWindowIsOpen) JobLaunch::table().setPlaylistListIndex(-1);
+        if (Module1::playlistWindowIsOpen) PlaylistDrawer::instance().setListIndex(-1);
         QLineEdit& search = need(w.SearchField);
         search.setText(QStringLiteral("Songs not in iTunes"));
         search.setEnabled(false);

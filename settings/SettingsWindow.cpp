@@ -1,7 +1,6 @@
 #include "settings/SettingsWindow.h"
 
 #include "app/Controls.h"
-#include "app/EntryPoints.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"

@@ -1,9 +1,10 @@
 #pragma once
 // A controlled world for the application shell's tests: special folders and the folder of
 // the program in a temporary folder, a fake process runner and launcher, scripted dialogs,
-// the other parts' windows and jobs replaced by recorders, and the quit request recorded.
+// the other parts' windows and the iTunes jobs replaced by recorders (the copy job, the
+// version reader and the playlist drawer are the program's own), and the quit request
+// recorded.
 #include "app/App.h"
-#include "app/EntryPoints.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/StartupSequence.h"
@@ -15,6 +16,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeMobileDevice.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FakeWindowsAndJobs.h"
 #include "support/StartValues.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +41,10 @@ protected:
         registerBaseline = 0;
         phone.reset();
         quits.clear();
-        libraryFound = true;
+        iTunesJobs.libraryFound = true;
+        for (CallLog* fake : std::initializer_list<CallLog*>{&helpWindows, &settingsWindows,
+                                                             &recoverSongs, &iTunesJobs})
+            fake->onCall = nullptr;
         dialogs.clear();
         runner.clearCalls();
         launcher.opens.clear();
@@ -51,23 +56,6 @@ protected:
 
         // The globals as a fresh process has them.
         Module1::resetToStartValues();
-
-        EntryPoints::reset();
-        EntryPoints::Table& t = EntryPoints::table();
-        t.showReadMeModal = [this] { log << "read-me"; };
-        t.showInstructionsSheet = [this] { log << "instructions sheet"; };
-        t.showAboutBox = [this] { log << "about box"; };
-        t.showSettingsWindow = [this](bool modal) {
-            log << (modal ? "settings modal" : "settings");
-        };
-        t.showAdvancediPodSettings = [this] { log << "advanced settings"; };
-        t.showRecoverWindow = [this] { log << "recover sheet"; };
-        t.startLibraryComparison = [this] { log << "library comparison"; };
-        t.findiTunesXML = [this] {
-            log << "findiTunesXML";
-            return libraryFound;
-        };
-        t.exportCurrentList = [this] { log << "export"; };
 
         StartupSequence::setStepObserver([this](const QString& s) { steps << s; });
         App::resetQuitRequest();
@@ -82,7 +70,6 @@ protected:
         StartupSequence::setStepObserver(nullptr);
         App::setQuitHandler(nullptr);
         App::resetQuitRequest();
-        EntryPoints::reset();
         StartupOptions::setApplicationFolderForTesting(FolderItem());
         Platform::resetSystemVersion();
         Platform::resetFunctionAvailability();
@@ -114,6 +101,10 @@ protected:
     FakeLauncher launcher;
     ScopedFakeDialogs dialogs;
     QStringList log;
+    ScopedFakeHelpWindows helpWindows{&log};
+    ScopedFakeSettingsWindows settingsWindows{&log};
+    ScopedFakeRecoverSongs recoverSongs{&log};
+    ScopedFakeITunesLibraryJobs iTunesJobs{&log};
     QStringList steps;
     // The device log as one entry (none when the log window never opened).
     QStringList deviceLog() const {
@@ -129,6 +120,5 @@ protected:
     }
     int registerBaseline = 0;
     QList<int> quits;
-    bool libraryFound = true;
     ScopedFakeMobileDevice phone;
 };

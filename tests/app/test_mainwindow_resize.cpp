@@ -1,6 +1,5 @@
 // Resizing the main window: the edge locks and the two resize events.
 #include "app/Controls.h"
-#include "app/EntryPoints.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
@@ -8,6 +7,7 @@
 #include "browser/PlaylistWindow.h"
 #include "framework/ListBox.h"
 #include "support/FakeDialogs.h"
+#include "support/FakePlaylistDrawer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +21,19 @@
 
 namespace {
 
-class FakeDrawer : public EntryPoints::DockedDrawer {
+// A drawer that notes whether the window was resizing when it was docked, and can fail.
+class FakeDrawer : public FakePlaylistDrawer {
 public:
-    explicit FakeDrawer(int width, const MainWindow* w) : width_(width), window_(w) {}
-    int Width() const override { return width_; }
-    int MinWidth() const override { return 212; }
-    int MaxWidth() const override { return 500; }
+    FakeDrawer(int w, const MainWindow* window) : window_(window) { width = w; }
     void setTop(int v) override {
         if (throwOnTop) throw std::runtime_error("drawer gone astray");
-        top = v;
+        FakePlaylistDrawer::setTop(v);
         resizingSeen = window_->isResizing;
     }
-    void setLeft(int v) override { left = v; }
-    void setHeight(int v) override { height = v; }
-    void setWidth(int v) override {
-        width_ = v;
-        ++widthSets;
-    }
-    int top = -1, left = -1, height = -1, widthSets = 0;
     bool resizingSeen = false;
     bool throwOnTop = false;
 
 private:
-    int width_;
     const MainWindow* window_;
 };
 
@@ -56,7 +46,6 @@ protected:
     }
     void TearDown() override {
         if (PlaylistWindow* d = PlaylistWindow::existing()) delete d;
-        EntryPoints::reset();
         w.reset();
         Module1::resetToStartValues();
     }
@@ -151,7 +140,7 @@ TEST_F(ResizeTest, OpenDrawerIsDockedAndKeptWithinItsWidths) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         FakeDrawer drawer(c.width, w.get());
-        EntryPoints::table().playlistDrawer = [&] { return &drawer; };
+        PlaylistDrawer::Override installed(drawer);
         Module1::playlistWindowIsOpen = true;
         w->Event_Resizing();
         EXPECT_EQ(drawer.top, 0);
@@ -161,13 +150,12 @@ TEST_F(ResizeTest, OpenDrawerIsDockedAndKeptWithinItsWidths) {
         EXPECT_EQ(drawer.widthSets > 0, c.widthSet);
         EXPECT_TRUE(drawer.resizingSeen);
         EXPECT_FALSE(w->isResizing);
-        EntryPoints::reset();
     }
 }
 
 TEST_F(ResizeTest, DrawerAtMinimumHeightAndResizedEventLeavesTheFlag) {
     FakeDrawer drawer(300, w.get());
-    EntryPoints::table().playlistDrawer = [&] { return &drawer; };
+    PlaylistDrawer::Override installed(drawer);
     Module1::playlistWindowIsOpen = true;
     resizeTo(660, 400);
     EXPECT_EQ(drawer.height, 340);
@@ -177,14 +165,12 @@ TEST_F(ResizeTest, DrawerAtMinimumHeightAndResizedEventLeavesTheFlag) {
 }
 
 TEST_F(ResizeTest, ClosedDrawerIsNotTouched) {
-    bool asked = false;
-    EntryPoints::table().playlistDrawer = [&]() -> EntryPoints::DockedDrawer* {
-        asked = true;
-        return nullptr;
-    };
+    ScopedFakePlaylistDrawer drawer;
     resizeTo(800, 700);
     w->Event_Resized();
-    EXPECT_FALSE(asked);
+    EXPECT_EQ(drawer.top, -1);
+    EXPECT_EQ(drawer.height, -1);
+    EXPECT_EQ(drawer.widthSets, 0);
 }
 
 TEST_F(ResizeTest, MissingDrawerIsReportedAndTheFlagGoesBack) {
@@ -201,7 +187,7 @@ TEST_F(ResizeTest, MissingDrawerIsReportedAndTheFlagGoesBack) {
 TEST_F(ResizeTest, AFailureNotCaughtHereStillClearsTheFlag) {
     FakeDrawer drawer(300, w.get());
     drawer.throwOnTop = true;
-    EntryPoints::table().playlistDrawer = [&] { return &drawer; };
+    PlaylistDrawer::Override installed(drawer);
     Module1::playlistWindowIsOpen = true;
     EXPECT_THROW(w->Event_Resizing(), std::runtime_error);
     EXPECT_FALSE(w->isResizing);

@@ -42,6 +42,7 @@ protected:
         for (int i = 0; i < rows; ++i)
             list->addRow(QString::number(i + 1));
     }
+    ScopedFakeCopyJobs copyJobs{&log};
     std::unique_ptr<App> app;
     MainWindow* w = nullptr;
 };
@@ -221,12 +222,12 @@ TEST_F(MenuTest, SongsNotInITunesNeedsSongsAndTheLibraryFile) {
     EXPECT_TRUE(log.isEmpty());
 
     fill(w->ListBox1, 2);
-    libraryFound = false;
+    iTunesJobs.libraryFound = false;
     choose("EditSelectAllnotiniTunes");
     EXPECT_EQ(log, QStringList{"findiTunesXML"});
 
     log.clear();
-    libraryFound = true;
+    iTunesJobs.libraryFound = true;
     choose("EditSelectAllnotiniTunes");
     EXPECT_EQ(log, (QStringList{"findiTunesXML", "library comparison"}));
 }

@@ -67,7 +67,7 @@ TEST_F(SearchFieldTest, EmptyingTheFieldBringsBackTheViewItWasStartedFrom) {
         SCOPED_TRACE(testing::Message() << "drawer " << c.drawerOpen << " row " << c.drawerRow);
         field().setText("ab");
         Module1::playlistWindowIsOpen = c.drawerOpen;
-        drawerRow = c.drawerRow;
+        drawer.row = c.drawerRow;
         Module1::albumChanged = Module1::playListChanged = false;
 
         field().setText("a"); // still a search
@@ -146,7 +146,7 @@ TEST_F(SearchFieldTest, ClearingSongsNotInITunesWithTheDrawerOpen) {
     field().setText("Songs not in iTunes");
     field().setEnabled(false);
     Module1::playlistWindowIsOpen = true;
-    drawerRow = -1; // the comparison leaves no drawer row selected
+    drawer.row = -1; // the comparison leaves no drawer row selected
     ui::click(window->CancelSearchCanvas);
     EXPECT_EQ(field().text(), "");
     EXPECT_TRUE(field().isEnabled());

@@ -259,7 +259,7 @@ TEST_F(StartupTest, StaleVersionFileGoesAndTheCurrentOneStays) {
 }
 
 TEST_F(StartupTest, AFailureStopsTheSequenceWithItsMessage) {
-    EntryPoints::table().showReadMeModal = [] { throw NilObjectException(); };
+    helpWindows.onCall = [](const QString&) { throw NilObjectException(); };
     MainWindow& w = start();
     EXPECT_EQ(dialogs.messages(), QStringList{"NilObject in Open"});
     EXPECT_FALSE(steps.contains("MobileDevice probe"));
@@ -269,7 +269,7 @@ TEST_F(StartupTest, AFailureStopsTheSequenceWithItsMessage) {
 
     TearDown();
     SetUp();
-    EntryPoints::table().showReadMeModal = [] { throw OutOfBoundsException(); };
+    helpWindows.onCall = [](const QString&) { throw OutOfBoundsException(); };
     start();
     EXPECT_EQ(dialogs.messages(), QStringList{"OutOfBounds in Open"});
 }

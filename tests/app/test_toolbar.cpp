@@ -295,7 +295,7 @@ protected:
 TEST_F(BackupTest, GoesBackToTheWholeLibrarySelectsEverySongAndStartsTheJob) {
     // A playlist on show in the drawer, a search list in front.
     Module1::playlistWindowIsOpen = true;
-    drawerRow = 2;
+    drawer.row = 2;
     window->ListBox2->setSelected(2, true);
     window->ListBox2->setSelected(3, true);
     window->ListBox1->setVisible(false);
@@ -342,7 +342,6 @@ class ToolbarProgramTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        JobLaunch::reset();
         Module1::numOfLists = 1; // no playlists read
     }
     void TearDown() override { AppFixture::TearDown(); }

@@ -1,10 +1,10 @@
 #pragma once
 // A main window in the shell's test world, with the jobs and the playlist drawer that the
-// toolbar, the search field and the version check start replaced by recorders.
+// toolbar, the search field and the version check start replaced by recorders too.
 #include "app/AppFixture.h"
-#include "app/JobLaunch.h"
 #include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "support/FakePlaylistDrawer.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -37,28 +37,12 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         resetGlobals();
-        JobLaunch::reset();
-        JobLaunch::Table& t = JobLaunch::table();
-        t.startCopyJob = [this] {
-            log << (Module1::needToAddToLibrary ? "copy job (add)" : "copy job");
-            if (onCopyJob) onCopyJob();
+        copyJobs.onCall = [this](const QString& call) {
+            if (call.startsWith(QLatin1String("copy job")) && onCopyJob) onCopyJob();
         };
-        t.startVersionThread = [this] { log << "version thread"; };
-        t.showPlaylistDrawer = [this](int top, int height, int side) {
-            log << QStringLiteral("drawer shown: top %1, height %2, side %3")
-                       .arg(top)
-                       .arg(height)
-                       .arg(side);
-            if (onDrawer) onDrawer();
-        };
-        t.closePlaylistDrawer = [this] {
-            log << "drawer closed";
-            if (onDrawer) onDrawer();
-        };
-        t.playlistListIndex = [this] { return drawerRow; };
-        t.setPlaylistListIndex = [this](int row) {
-            log << QStringLiteral("drawer row %1").arg(row);
-            drawerRow = row;
+        // Opening and closing, not choosing a row.
+        drawer.onCall = [this](const QString& call) {
+            if (!call.startsWith(QLatin1String("drawer row")) && onDrawer) onDrawer();
         };
         window = std::make_unique<MainWindow>();
         dialogs.clear();
@@ -67,7 +51,6 @@ protected:
 
     void TearDown() override {
         window.reset();
-        JobLaunch::reset();
         resetGlobals();
         AppFixture::TearDown();
     }
@@ -78,8 +61,10 @@ protected:
         Module1::PlayListSide = Module1::PlayListRight;
     }
 
+    ScopedFakeCopyJobs copyJobs{&log};
+    ScopedFakeVersionReader versionReader{&log};
+    ScopedFakePlaylistDrawer drawer{&log}; // no row chosen
     std::unique_ptr<MainWindow> window;
-    int drawerRow = -1;
     std::function<void()> onCopyJob;
     std::function<void()> onDrawer;
 };

@@ -1,15 +1,15 @@
 // The playlist drawer: its fill from the playlist table, its place beside the main window,
 // the selection change, the row shading, and the selection the clone job starts with.
-#include "app/EntryPoints.h"
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/PlaylistDrawer.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
+#include "support/FakeWindowsAndJobs.h"
 #include "support/QtPrinters.h"
 #include "support/StartValues.h"
 
@@ -52,8 +52,8 @@ protected:
         w->ListTimer->setMode(Timer::ModeOff);
         w->ColWidthTimer->setMode(Timer::ModeOff);
         w->show();
-        savedStart = PlaylistWindow::startCloneJob();
-        PlaylistWindow::startCloneJob() = [this] {
+        iTunesJobs.onCall = [this](const QString& call) {
+            if (call != QLatin1String("clone job")) return;
             ++cloneJobs;
             PlaylistWindow& d = PlaylistWindow::instance();
             selectedAtStart.clear();
@@ -62,7 +62,6 @@ protected:
         };
     }
     void TearDown() override {
-        PlaylistWindow::startCloneJob() = savedStart;
         if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
         w.reset();
         QCoreApplication::processEvents();
@@ -105,7 +104,7 @@ protected:
     QTemporaryDir libraryDir;
     ScopedFakeDialogs dialogs;
     std::unique_ptr<MainWindow> w;
-    std::function<void()> savedStart;
+    ScopedFakeITunesLibraryJobs iTunesJobs;
     int cloneJobs = 0;
     QList<int> selectedAtStart;
 };
@@ -190,23 +189,22 @@ TEST_F(PlaylistTest, DocksOnTheSideTheOptionNames) {
 
 TEST_F(PlaylistTest, WidthStaysWithinItsLimits) {
     PlaylistWindow& d = open({"One"});
-    EXPECT_EQ(d.Width(), 212);
-    EXPECT_EQ(d.MinWidth(), 212);
-    EXPECT_EQ(d.MaxWidth(), 500);
+    PlaylistDrawer& drawer = PlaylistDrawer::own();
+    EXPECT_EQ(drawer.Width(), 212);
+    EXPECT_EQ(drawer.MinWidth(), 212);
+    EXPECT_EQ(drawer.MaxWidth(), 500);
     EXPECT_EQ(d.minimumWidth(), 212);
     EXPECT_EQ(d.maximumWidth(), 500);
     w->setWidth(1400);
     QCoreApplication::processEvents();
     for (const auto& [asked, got] :
          {std::pair{300, 300}, std::pair{900, 500}, std::pair{100, 212}, std::pair{500, 500}}) {
-        d.setWidth(asked);
+        drawer.setWidth(asked);
         QCoreApplication::processEvents();
         EXPECT_EQ(d.Width(), got) << "asked " << asked;
     }
-    // The main window's resizing docks it with these calls; they do not move it.
-    d.setTop(0);
-    d.setLeft(0);
-    d.setHeight(w->Height() - 60);
+    // The main window's resizing docks it; that does not move it.
+    drawer.dock(*w);
     EXPECT_EQ(w->dockWidgetArea(&d), Qt::RightDockWidgetArea);
 }
 
@@ -273,16 +271,17 @@ TEST_F(PlaylistTest, TextsFitTheirBoxes) {
 
 TEST_F(PlaylistTest, ClosingForgetsTheDrawerAndItsRows) {
     open({"One", "Two"});
-    EXPECT_EQ(EntryPoints::table().playlistDrawer(), PlaylistWindow::existing());
-    EXPECT_EQ(JobLaunch::playlistWindowListIndex(), 0);
-    JobLaunch::setPlaylistWindowListIndex(2);
-    EXPECT_EQ(JobLaunch::playlistWindowListIndex(), 2);
+    PlaylistDrawer& drawer = PlaylistDrawer::own();
+    EXPECT_TRUE(drawer.exists());
+    EXPECT_EQ(drawer.listIndex(), 0);
+    drawer.setListIndex(2);
+    EXPECT_EQ(drawer.listIndex(), 2);
 
-    JobLaunch::closePlaylistWindow();
+    drawer.close();
     EXPECT_EQ(PlaylistWindow::existing(), nullptr);
-    EXPECT_EQ(EntryPoints::table().playlistDrawer(), nullptr);
-    EXPECT_EQ(JobLaunch::playlistWindowListIndex(), -1);
-    JobLaunch::setPlaylistWindowListIndex(0); // no drawer: nothing to select in
+    EXPECT_FALSE(drawer.exists());
+    EXPECT_EQ(drawer.listIndex(), -1);
+    drawer.setListIndex(0); // no drawer: nothing to select in
     EXPECT_EQ(PlaylistWindow::existing(), nullptr);
     QCoreApplication::processEvents();
 

@@ -3,6 +3,7 @@
 #include "device/Eject.h"
 #include "device/WorkingCopies.h"
 #include "support/FakeMobileDevice.h"
+#include "support/FakePlaylistDrawer.h"
 #include "test_road_fixture.h"
 
 #include <QDir>
@@ -144,15 +145,14 @@ TEST_F(EjectTest, UnmountByNameIgnoresCase) {
 
 TEST_F(EjectTest, RefreshForgetsAndThePollFindsTheIPodAgain) {
     attach();
-    int drawerCloses = 0;
-    JobLaunch::table().closePlaylistDrawer = [&drawerCloses] { ++drawerCloses; };
+    ScopedFakePlaylistDrawer drawer;
     Module1::playlistWindowIsOpen = true;
     w->OpenMovieButton->setVisible(true);
 
     w->EraseInterface();
 
     expectForgotten();
-    EXPECT_EQ(drawerCloses, 1);
+    EXPECT_EQ(drawer.calls(), QStringList{"drawer closed"});
     EXPECT_FALSE(Module1::playlistWindowIsOpen);
 
     const bool found = Scheduler::instance().runUntil(

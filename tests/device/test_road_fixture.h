@@ -2,7 +2,6 @@
 // Shared set-up of the device road's tests: a main window with its controls (its start-up
 // sequence is not run), fake volumes, special folders, dialogs and commands, the song
 // table's column indexes, and every device flag back at its start value.
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
@@ -44,7 +43,6 @@ inline void resetDeviceGlobals() {
     DatabaseReader::setSelectedVolumeSource(nullptr);
     MobileDevice::Testing::reset();
     if (iPhoneDetectedWindow::exists()) delete &iPhoneDetectedWindow::instance();
-    JobLaunch::reset();
 }
 
 inline QStringList popupRows(const QComboBox& c) {

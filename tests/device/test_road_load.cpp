@@ -2,6 +2,7 @@
 // afterwards, and the paths that read nothing.
 #include "device/WorkingCopies.h"
 #include "framework/Text.h"
+#include "support/FakePlaylistDrawer.h"
 #include "test_road_fixture.h"
 
 #include <QProgressBar>
@@ -257,14 +258,13 @@ TEST_F(SongTableLoadTest, SecondLoadReplacesEverythingAndClosesTheDrawer) {
     addIPod(QStringLiteral("IPOD"), {{"iTunesDB", smallDatabase(4, "Pod")}});
     Module1::FindiPod();
     SongModule::isAlreadyIniTunes(2) = true;
-    int drawerCloses = 0;
-    JobLaunch::table().closePlaylistDrawer = [&drawerCloses] { ++drawerCloses; };
+    ScopedFakePlaylistDrawer drawer;
     Module1::playlistWindowIsOpen = true;
 
     w->ListAction(); // reading the current device again
 
     EXPECT_FALSE(SongModule::isAlreadyIniTunes(2));
-    EXPECT_EQ(drawerCloses, 1);
+    EXPECT_EQ(drawer.calls(), QStringList{"drawer closed"});
     EXPECT_FALSE(Module1::playlistWindowIsOpen);
     EXPECT_EQ(w->ListBox2->listCount(), 5); // not doubled
 }

@@ -3,12 +3,12 @@
 // window started (no version check at start, no read-me in the way), the real help windows
 // and version reader in place of the recorders.
 #include "app/AppFixture.h"
-#include "app/JobLaunch.h"
 #include "app/VersionDownload.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
 #include "help/AboutBox.h"
+#include "help/HelpWindows.h"
 #include "help/NewVersionWindow.h"
 #include "help/TroubleshootingWindow.h"
 #include "support/FakeInstalledFonts.h"
@@ -24,14 +24,11 @@ class HelpFixture : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        JobLaunch::reset();
-        EntryPoints::reset();
         VersionDownload::setTimeoutMs(0);
     }
     void TearDown() override {
         closeHelpWindows();
         Scheduler::instance().runUntilIdle(5000);
-        JobLaunch::reset();
         VersionDownload::setTimeoutMs(0);
         AppFixture::TearDown();
     }
@@ -71,4 +68,6 @@ protected:
                 colours.insert(image.pixel(x, y));
         EXPECT_GT(colours.size(), 8);
     }
+
+    HelpWindows::Override ownHelpWindows{HelpWindows::own()};
 };

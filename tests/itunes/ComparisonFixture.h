@@ -2,7 +2,6 @@
 // The songs-not-in-iTunes job over a song table read by the database reader from a database
 // built in the test, and a library file written into a temporary folder. A main window (its
 // single instance, without the start-up sequence, its timers stopped) holds the lists.
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
@@ -63,7 +62,6 @@ inline void resetComparisonGlobals() {
     ReadPlaylistsThread::stopAll();
     Module1::resetToStartValues();
     Module1::setColumnIndexes();
-    JobLaunch::reset();
 }
 
 class ComparisonTest : public ::testing::Test {

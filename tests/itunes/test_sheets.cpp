@@ -1,6 +1,5 @@
 // The iTunes sheets: their places and texts, what their buttons do, and pictures of them
 // saved in the build tree to be looked at: <build>/screenshots/*.png.
-#include "app/JobLaunch.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
@@ -12,6 +11,7 @@
 #include "itunes/CloneWindow.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeScriptHost.h"
+#include "support/FakeWindowsAndJobs.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +71,6 @@ void saveScreenshot(QWidget& sheet, const char* fileName) {
 class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = JobLaunch::table();
-        JobLaunch::table().startCopyJob = [this] { ++copyJobs; };
-        savedClone = PlaylistWindow::startCloneJob();
         SongModule::DontShowAddDialog = SongModule::DontShowCloneDialog = false;
     }
     void TearDown() override {
@@ -83,7 +80,6 @@ protected:
                  Single<AppleScriptErrorWindow>::peek(), PlaylistWindow::existing()})
             if (w) w->close();
         delete MainWindow::existing();
-        JobLaunch::table() = saved;
         SongModule::iTunesXMLLocation = FolderItem();
         SongModule::iTunesMusicFolder = FolderItem();
         SongModule::DontShowAddDialog = SongModule::DontShowCloneDialog = false;
@@ -103,9 +99,7 @@ protected:
         SongModule::iTunesXMLLocation = FolderItem(dir.filePath("iTunes Music Library.xml"));
     }
 
-    JobLaunch::Table saved;
-    std::function<void()> savedClone;
-    int copyJobs = 0;
+    ScopedFakeCopyJobs copyJobs;
     ScopedFakeDialogs dialogs;
     ScopedFakeScriptHost host;
     QTemporaryDir dir;
@@ -176,7 +170,7 @@ TEST_F(SheetTest, AddOKWithTheBoxCheckedSetsTheOptionAndStartsTheAdd) {
     s.DontShowCheckbox->setChecked(true);
     s.OKButton->click();
     EXPECT_TRUE(SongModule::DontShowAddDialog);
-    EXPECT_EQ(copyJobs, 1);
+    EXPECT_EQ(copyJobs.calls().size(), 1);
     EXPECT_TRUE(Module1::needToAddToLibrary);
     EXPECT_TRUE(AddtoiTunesWindow::exists()); // the job closes it
 }
@@ -187,7 +181,7 @@ TEST_F(SheetTest, AddOKWithTheBoxClearLeavesTheOption) {
     SongModule::DontShowAddDialog = true;
     AddtoiTunesWindow::instance().OKButton->click();
     EXPECT_TRUE(SongModule::DontShowAddDialog); // never set back
-    EXPECT_EQ(copyJobs, 1);
+    EXPECT_EQ(copyJobs.calls().size(), 1);
 }
 
 TEST_F(SheetTest, AddCancelClosesTheSheetOrRaisesTheFlagWhileItsBarShows) {

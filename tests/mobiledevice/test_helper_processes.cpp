@@ -2,7 +2,6 @@
 // device: from the device poll to a listed phone, its songs copied, and its unplugging.
 #include "PhoneFixture.h"
 
-#include "app/JobLaunch.h"
 #include "copy/NewCopyThread.h"
 #include "framework/Text.h"
 #include "mobiledevice/iPhoneConShell.h"

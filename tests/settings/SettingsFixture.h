@@ -1,15 +1,16 @@
 #pragma once
 // The settings window's world: the application shell's controlled world (app/AppFixture.h)
-// with the main window started, the settings window's defaults back in the entry points,
-// and a few helpers to read the window and the song lists.
+// with the main window started, the program's own settings windows in place of the
+// recorders, the version reader's starts counted, and a few helpers to read the window and
+// the song lists.
 #include "PrefsFixture.h"
 #include "app/AppFixture.h"
 
-#include "app/JobLaunch.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "settings/SettingsWindow.h"
+#include "settings/SettingsWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +28,8 @@ protected:
         StartupOptions::setStartupValues();
         writePrefsFile(); // no read-me at start-up
         versionThreads = 0;
-        JobLaunch::table().startVersionThread = [this] { ++versionThreads; };
+        versionReader.onCall = [this](const QString&) { ++versionThreads; };
         main = &start();
-        EntryPoints::table().showSettingsWindow = EntryPoints::defaults().showSettingsWindow;
         dialogs.clear();
         runner.clearCalls();
         log.clear();
@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override {
         if (SettingsWindow::exists()) delete &SettingsWindow::instance();
-        JobLaunch::reset();
         AppFixture::TearDown();
     }
 
@@ -78,6 +77,8 @@ protected:
         return s;
     }
 
+    SettingsWindows::Override ownSettingsWindows{SettingsWindows::own()};
+    ScopedFakeVersionReader versionReader;
     MainWindow* main = nullptr;
     int versionThreads = 0;
 };

@@ -16,8 +16,6 @@ class AdvancedSettingsTest : public DevicePrefsFixture {
 protected:
     // The Help menu item, through the application's handler and the program's entry point.
     iPodiTunesSettingsWindow* openSheet() {
-        EntryPoints::table().showAdvancediPodSettings =
-            EntryPoints::defaults().showAdvancediPodSettings;
         App app;
         app._AdvancediPodSettings_Action();
         QCoreApplication::processEvents();

@@ -69,8 +69,7 @@ using DevicePrefsScreenshotTest = DevicePrefsFixture;
 TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsSheetAndShuffleNotice) {
     attachiPod();
     writeBytes(prefsPath(), prefsBytes(1, 0));
-    EntryPoints::table().showAdvancediPodSettings = EntryPoints::defaults().showAdvancediPodSettings;
-    EntryPoints::table().showAdvancediPodSettings();
+    SettingsWindows::instance().showAdvancediPodSettings();
     ASSERT_TRUE(iPodiTunesSettingsWindow::exists());
     iPodiTunesSettingsWindow& sheet = iPodiTunesSettingsWindow::instance();
     QCoreApplication::processEvents();
@@ -115,8 +114,7 @@ TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereT
     };
     attachiPod();
     writeBytes(prefsPath(), prefsBytes(1, 0));
-    EntryPoints::table().showAdvancediPodSettings = EntryPoints::defaults().showAdvancediPodSettings;
-    EntryPoints::table().showAdvancediPodSettings();
+    SettingsWindows::instance().showAdvancediPodSettings();
     ASSERT_TRUE(iPodiTunesSettingsWindow::exists());
     iPodiTunesSettingsWindow& sheet = iPodiTunesSettingsWindow::instance();
     QCoreApplication::processEvents();

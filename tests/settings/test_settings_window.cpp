@@ -465,7 +465,7 @@ TEST_F(SettingsWindowTest, OneWindowForEveryOpening) {
     EXPECT_FALSE(SettingsWindow::exists());
 
     // The File menu's opening does not wait.
-    EntryPoints::table().showSettingsWindow(false);
+    SettingsWindows::instance().showSettingsWindow(false);
     EXPECT_TRUE(SettingsWindow::exists());
     EXPECT_TRUE(SettingsWindow::instance().isVisible());
     EXPECT_FALSE(SettingsWindow::instance().isModal());

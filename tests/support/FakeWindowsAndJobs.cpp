@@ -1,0 +1,8 @@
+#include "support/FakeWindowsAndJobs.h"
+
+#include "app/Module1.h"
+
+void FakeCopyJobs::startCopyJob() {
+    record(Module1::needToAddToLibrary ? QStringLiteral("copy job (add)")
+                                       : QStringLiteral("copy job"));
+}
