@@ -143,11 +143,15 @@ FirstLoad firstLoadInChild(const Files& f) {
         // playlists' part copied for their reader and the rest let go.
         FileRead::Mapped db = FileRead::mapWhole(f.db, DatabaseReader::kMaxDatabaseBytes);
         if (db) {
+            DatabaseReader::resetSongTable();
+            const DatabaseReader::Tags tags = DatabaseReader::scanTags(db.data(), db.size());
+            benchmark::DoNotOptimize(DatabaseReader::deviceNameBlock(db.data(), db.size(), tags));
             DatabaseReader::DecodeOptions options;
             options.doneWith = [&db](qsizetype upTo) { db.doneWith(upTo); };
-            r.songs = DatabaseReader::loadSongTable(db.data(), db.size(), options);
-            ReadPlaylistsThread reader(
-                DatabaseReader::playlistPart(QByteArray::fromRawData(db.data(), db.size())));
+            r.songs = DatabaseReader::decodeTracks(db.data(), db.size(), tags, options);
+            DatabaseReader::finishSongTable(r.songs);
+            const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
+            ReadPlaylistsThread reader(QByteArray(db.data() + playlists, db.size() - playlists));
             db.unmap();
             reader.Event_Run();
             const FileRead::Result pc = FileRead::readWhole(f.playCounts, 64 * FileRead::kMiB);

@@ -100,6 +100,94 @@ qsizetype find(const char* base, qsizetype from, qsizetype end, const char* tag)
     return -1;
 }
 
+// Every record tag begins with "mh", and no tag the reader looks for can overlap another, so
+// one pass that stops at each "mh" finds all of them at once. The positions of "mh" in
+// [from, end - 3) are written to out (at most kPairBatch); returns where the search stopped.
+constexpr int kPairBatch = 256;
+#ifdef KORVESSA_AVX2_SEARCH
+__attribute__((target("avx2"))) qsizetype pairsWide(const char* base, qsizetype from,
+                                                    qsizetype end, qsizetype* out, int& n) {
+    const __m256i m = _mm256_set1_epi8('m'), h = _mm256_set1_epi8('h');
+    qsizetype i = from;
+    for (; i + 35 <= end && n <= kPairBatch - 32; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + 1));
+        unsigned mask = unsigned(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(a, m), _mm256_cmpeq_epi8(b, h))));
+        while (mask) {
+            out[n++] = i + __builtin_ctz(mask);
+            mask &= mask - 1;
+        }
+    }
+    return i;
+}
+#endif
+
+qsizetype pairs(const char* base, qsizetype from, qsizetype end, qsizetype* out, int& n) {
+    qsizetype i = from;
+#ifdef KORVESSA_AVX2_SEARCH
+    if (g_wide) {
+        i = pairsWide(base, i, end, out, n);
+        if (n > kPairBatch - 32) return i;
+    }
+#endif
+#if defined(__SSE2__)
+    const __m128i m = _mm_set1_epi8('m'), h = _mm_set1_epi8('h');
+    for (; i + 19 <= end && n <= kPairBatch - 16; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 1));
+        unsigned mask =
+            unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, m), _mm_cmpeq_epi8(b, h))));
+        while (mask) {
+            out[n++] = i + __builtin_ctz(mask);
+            mask &= mask - 1;
+        }
+    }
+    if (n > kPairBatch - 16) return i;
+#endif
+    for (; i + 4 <= end && n < kPairBatch; ++i)
+        if (base[i] == 'm' && base[i + 1] == 'h') out[n++] = i;
+    return n < kPairBatch ? end : i;
+}
+
+Tags scanTagsKeeping(const char* base, qsizetype size, qsizetype keep) {
+    Tags s;
+    const size_t objectBound = size_t(size / 48 + 4096);
+    qsizetype at[kPairBatch];
+    qsizetype i = 0;
+    while (i < size) {
+        int n = 0;
+        i = pairs(base, i, size, at, n);
+        for (int k = 0; k < n; ++k) {
+            const qsizetype q = at[k];
+            const char c2 = base[q + 2], c3 = base[q + 3];
+            if (c2 == 'i' && c3 == 't') {
+                if (s.trackCount < keep) s.tracks.push_back(q);
+                ++s.trackCount;
+                s.lastChunkEnd = -1;
+                yieldPoint();
+            } else if (c2 == 'o' && c3 == 'd') {
+                if (!s.objectsKept) continue;
+                if (s.objects.size() >= objectBound || q > qsizetype(UINT32_MAX)) {
+                    s.objectsKept = false;
+                    std::vector<uint32_t>().swap(s.objects);
+                } else {
+                    s.objects.push_back(uint32_t(q));
+                }
+            } else if (c2 == 's' && c3 == 'd') {
+                if (s.lastChunkEnd < 0) s.lastChunkEnd = q;
+            } else if (c2 == 'y' && c3 == 'p') {
+                if (s.firstPlaylist < 0)
+                    s.firstPlaylist = q;
+                else if (s.secondPlaylist < 0)
+                    s.secondPlaylist = q;
+            }
+        }
+    }
+    if (s.lastChunkEnd < 0) s.lastChunkEnd = size;
+    return s;
+}
+
 using DeviceBytes::byteAt;
 using Encodings::fromUtf16LE;
 
@@ -365,7 +453,10 @@ public:
         unnamed_[4] = {QStringLiteral("Unnamed Composer")};
     }
 
-    void decodeChunk(int t, const char* c, qsizetype len);
+    // Chunk t: len bytes from c. objects (to objectsEnd) are the positions of its "mhod"
+    // tags counted from base, when the scan kept them; nullptr: the chunk finds them itself.
+    void decodeChunk(int t, const char* c, qsizetype len, const char* base,
+                     const uint32_t* objects, const uint32_t* objectsEnd);
 
 private:
     // A text that repeats from song to song (album, artist, genre, kind, composer) is
@@ -420,7 +511,10 @@ const QString& cachedTimeText(int32_t milliseconds) {
     return text;
 }
 
-void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
+constexpr int kObjectsAhead = 12;
+
+void Decoder::decodeChunk(int t, const char* c, qsizetype len, const char* base,
+                          const uint32_t* objects, const uint32_t* objectsEnd) {
     using namespace Module1;
     using Shown = SongTable::Shown;
     SongTable& songs = Module1::aSongs;
@@ -477,10 +571,19 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len) {
 
     // The data objects: each runs from its "mhod" tag to the next one or the chunk's end.
     const bool composerMode = Module1::IsComposerFiltered;
-    qsizetype o = find(c, 0, len, "mhod");
+    const qsizetype from = c - base;
+    auto nextObject = [&](qsizetype after) -> qsizetype {
+        if (!objects) return find(c, after, len, "mhod");
+        if (objects == objectsEnd) return -1;
+        // The objects lie too far apart for the processor to guess: ask for the header of
+        // one some way ahead, which the memory then brings in while this one is decoded.
+        if (objectsEnd - objects > kObjectsAhead) __builtin_prefetch(base + objects[kObjectsAhead]);
+        return qsizetype(*objects++) - from;
+    };
+    qsizetype o = nextObject(0);
     while (o >= 0) {
         yieldPoint();
-        const qsizetype next = find(c, o + 4, len, "mhod");
+        const qsizetype next = nextObject(o + 4);
         const qsizetype end = next >= 0 ? next : len;
         const char* obj = c + o;
         const qsizetype objLen = end - o;
@@ -646,23 +749,23 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
 }
 
 int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options) {
+    return decodeTracks(base, size, scanTags(base, size), options);
+}
 
-    // The track tags. Only as many positions are kept as rows could be filled; the count
-    // goes on over the rest (a crafted file may hold millions of tags).
-    const qsizetype keep = qsizetype(tableCapacity) + 2;
-    std::vector<qsizetype> tags;
-    qsizetype count = 0;
-    for (qsizetype p = find(base, 0, size, "mhit"); p >= 0; p = find(base, p + 4, size, "mhit")) {
-        if (count < keep) tags.push_back(p);
-        ++count;
-        yieldPoint();
-    }
+Tags scanTags(const char* base, qsizetype size) {
+    return scanTagsKeeping(base, size, qsizetype(tableCapacity) + 2);
+}
+
+int decodeTracks(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
+    const qsizetype count = tags.trackCount;
     const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
     // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
     sizeTables(std::min(trackCount, tableCapacity), size);
     if (options.counted) options.counted(trackCount + 1);
 
     Decoder decoder;
+    const uint32_t* object = tags.objectsKept ? tags.objects.data() : nullptr;
+    const uint32_t* const objectsEnd = object ? object + tags.objects.size() : nullptr;
     qsizetype p = 0;
     for (int i = 1; i <= trackCount + 1; ++i) {
         if (i % 100 == 0 && options.progress) options.progress(i, trackCount + 1);
@@ -671,16 +774,32 @@ int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options)
         qsizetype e;
         if (t < trackCount) {
             // Positions past the table's last row were not kept: that row cannot be filled.
-            if (size_t(t) >= tags.size()) throw OutOfBoundsException();
-            e = tags[size_t(t)];
+            if (size_t(t) >= tags.tracks.size()) throw OutOfBoundsException();
+            e = tags.tracks[size_t(t)];
         } else {
             // The last chunk ends at the next data set, or at the end of the file.
-            e = find(base, p, size, "mhsd");
-            if (e < 0) e = size;
+            e = tags.lastChunkEnd;
         }
-        decoder.decodeChunk(t, base + p, e - p);
+        // The chunk's data objects: those from its start whose tag ends within it.
+        const uint32_t* first = object;
+        if (object) {
+            while (object != objectsEnd && qsizetype(*object) + 4 <= e)
+                ++object;
+        }
+        // The next track's record, for the same reason.
+        if (size_t(t) + 1 < tags.tracks.size()) {
+            __builtin_prefetch(base + tags.tracks[size_t(t) + 1] + 4);
+            __builtin_prefetch(base + tags.tracks[size_t(t) + 1] + 68);
+        }
+        decoder.decodeChunk(t, base + p, e - p, base, first, object);
         rowsRead = t + 1;
         p = e + 4;
+        // Objects inside the track tag itself cannot be, tags do not overlap; skip any
+        // before the next chunk's start all the same.
+        if (object) {
+            while (object != objectsEnd && qsizetype(*object) < p)
+                ++object;
+        }
         yieldPoint();
     }
     return trackCount;
@@ -838,6 +957,15 @@ qsizetype countTags(const QByteArray& data, const char* tag, qsizetype from, qsi
          p = find(data.constData(), p + 4, end, tag))
         ++n;
     return n;
+}
+
+QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags) {
+    if (tags.firstPlaylist < 0) return QByteArray();
+    return QByteArray(db + tags.firstPlaylist, std::min<qsizetype>(1024, size - tags.firstPlaylist));
+}
+
+qsizetype playlistPartOffset(const Tags& tags, qsizetype size) {
+    return tags.firstPlaylist >= 0 && tags.secondPlaylist >= 0 ? tags.secondPlaylist : size;
 }
 
 QByteArray deviceNameBlock(const QByteArray& db) {

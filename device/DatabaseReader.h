@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The track part of a device database ("iTunesDB") and the song table it fills.
 //
@@ -75,6 +76,27 @@ void resetSongTable(int capacity = kMaxSongs);
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
 // The same on the size bytes from db (a mapped file).
 int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = {});
+
+// The tags of a database, found in one pass over it (every tag begins with "mh"): what
+// decodeTracks cuts the file by, and where the playlists begin. Made after resetSongTable,
+// which says how many track positions are worth keeping.
+struct Tags {
+    std::vector<qsizetype> tracks; // "mhit" positions, as many as rows can be filled (and one)
+    qsizetype trackCount = 0;      // all "mhit" tags
+    // Every "mhod" position while there are not more than the file could hold as records (a
+    // crafted file of bare tags); otherwise each chunk looks for its own.
+    std::vector<uint32_t> objects;
+    bool objectsKept = true;
+    qsizetype lastChunkEnd = -1; // the first "mhsd" after the last "mhit", or the file's end
+    qsizetype firstPlaylist = -1, secondPlaylist = -1; // the first two "mhyp" tags
+};
+Tags scanTags(const char* db, qsizetype size);
+// decodeTracks on tags found already; and the pieces the load hands on, from the same tags
+// (as deviceNameBlock and playlistPartOffset below give them, without a pass of their own).
+int decodeTracks(const char* db, qsizetype size, const Tags& tags,
+                 const DecodeOptions& options = {});
+QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags);
+qsizetype playlistPartOffset(const Tags& tags, qsizetype size);
 
 // After a load that failed between resetSongTable and finishSongTable: empties the rows of
 // Module1.aSongs that still hold the previous load's texts, so that no song of the device

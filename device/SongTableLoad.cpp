@@ -126,7 +126,7 @@ void load(MainWindow& w, const FolderItem& file) {
     // The file is mapped, not copied: the decoding goes through it once, the pages it is
     // done with are let go as it goes, and the playlists keep a copy of their part only.
     FileRead::Mapped mapped = DeviceRoad::mapWhole(file, DatabaseReader::kMaxDatabaseBytes);
-    const QByteArray db = QByteArray::fromRawData(mapped.data(), mapped.size());
+    const DatabaseReader::Tags tags = DatabaseReader::scanTags(mapped.data(), mapped.size());
     redrawSheet();
 
     const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
@@ -136,7 +136,8 @@ void load(MainWindow& w, const FolderItem& file) {
     if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0) {
         // A database that names no device (no playlist record, or an empty title) leaves
         // the row its volume's name rather than a blank row.
-        const QString name = Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
+        const QString name = Module1::ReadiPodName(
+            DatabaseReader::deviceNameBlock(mapped.data(), mapped.size(), tags));
         if (!name.isEmpty()) nameSelectedRow(w, name);
     }
 
@@ -149,7 +150,7 @@ void load(MainWindow& w, const FolderItem& file) {
         bar->setValue(chunk);
         bar->repaint();
     };
-    const int songs = DatabaseReader::decodeTracks(db, options);
+    const int songs = DatabaseReader::decodeTracks(mapped.data(), mapped.size(), tags, options);
     DatabaseReader::finishSongTable(songs);
 
     need(w.ListBox1).setVisible(false);
@@ -168,7 +169,9 @@ void load(MainWindow& w, const FolderItem& file) {
     redrawSheet();
     // The reader keeps only a copy of the playlists' part: the whole file (some 80 MB for a
     // full device) is let go when the load ends rather than when the reader does.
-    Module1::ReadPlayLists(DatabaseReader::playlistPart(db));
+    const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, mapped.size());
+    Module1::ReadPlayLists(QByteArray(mapped.data() + playlists, mapped.size() - playlists));
+    mapped.unmap();
     PlayCounts::ReadPlayCounts();
 
     closeSheet();

@@ -139,6 +139,8 @@ Mapped mapWhole(const QString& path, qint64 maxBytes) {
         return m;
     }
     if (st.st_size == 0) {
+        // Nothing to map; a reader still gets a valid pointer to no bytes.
+        m.data_ = "";
         m.ok_ = true;
         return m;
     }

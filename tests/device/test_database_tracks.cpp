@@ -226,6 +226,44 @@ TEST_F(TrackChunks, MoreTracksThanRowsIsOutOfBounds) {
     EXPECT_EQ(cell(3, Module1::songCol), "S3");
 }
 
+// The data objects are found in the one pass over the file; a file with more bare tags than
+// it could hold as records makes each chunk look for its own, with the same cells.
+TEST_F(TrackChunks, TracksReadAlikeWhetherTheirObjectsWereKeptOrNot) {
+    std::vector<TrackSpec> tracks(4, plainTrack());
+    for (int i = 0; i < 4; ++i) {
+        tracks[size_t(i)].title = QString("Song %1").arg(i + 1);
+        tracks[size_t(i)].comment = QString(i % 2 ? "" : "Live %1").arg(i);
+    }
+    tracks[2].extraObjects = {dataObject(8, 8, QByteArray("xxmhodyy"))};
+    const QByteArray db = buildITunesDB(tracks, {{"Mix", {1, 2}}});
+    auto cells = [] {
+        QStringList l;
+        for (int r = 0; r <= Module1::aSongs.ubound(1); ++r)
+            for (int c = 0; c <= Module1::songIDcol; ++c)
+                l << cell(r, c);
+        return l;
+    };
+    ASSERT_EQ(loadSongTable(db), 4);
+    const QStringList kept = cells();
+    EXPECT_TRUE(DatabaseReader::scanTags(db.constData(), db.size()).objectsKept);
+    const QByteArray crowded = db + QByteArray("mhod").repeated(20000);
+    EXPECT_FALSE(DatabaseReader::scanTags(crowded.constData(), crowded.size()).objectsKept);
+    ASSERT_EQ(loadSongTable(crowded), 4);
+    EXPECT_EQ(cells(), kept);
+    EXPECT_EQ(cell(1, Module1::songCol), "Song 1");
+
+    // The pieces handed on are the same found by the pass as looked for on their own.
+    for (const QByteArray& d : {db, crowded, buildITunesDB(tracks), QByteArray("mhypmhyp"),
+                                QByteArray("xmhyp"), QByteArray()}) {
+        SCOPED_TRACE(d.left(16).toStdString());
+        const DatabaseReader::Tags tags = DatabaseReader::scanTags(d.constData(), d.size());
+        EXPECT_EQ(DatabaseReader::deviceNameBlock(d.constData(), d.size(), tags),
+                  DatabaseReader::deviceNameBlock(d));
+        EXPECT_EQ(DatabaseReader::playlistPartOffset(tags, d.size()),
+                  DatabaseReader::playlistPartOffset(d));
+    }
+}
+
 class ArtistAlbumLists : public DatabaseTest {};
 
 TEST_F(ArtistAlbumLists, DistinctSortedNamesWithTheUnnamedOnes) {
