@@ -100,12 +100,52 @@ void BM_ListBoxFillByCell(benchmark::State& state) {
 }
 BENCHMARK(BM_ListBoxFillByCell)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 
+// The same rows held by a table the list reads, as the song lists read the song table.
+class RowsSource : public ListBoxCellSource {
+public:
+    explicit RowsSource(const std::vector<QStringList>& rows) : rows_(rows) {}
+    QString cell(int row, int column) const override {
+        return rows_[static_cast<size_t>(row)].value(column);
+    }
+
+private:
+    const std::vector<QStringList>& rows_;
+};
+
+// The rows into the list: copied, or standing for the source's rows.
+void fill(ListBox& lb, const std::vector<QStringList>& rows, bool sourceRows) {
+    lb.deleteAllRows();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        if (sourceRows)
+            lb.addSourceRow(r);
+        else
+            lb.addRow(rows[static_cast<size_t>(r)]);
+    }
+}
+
+// A fill with rows standing for the source's rows: the list keeps no copy of their cells.
+void BM_ListBoxFillSourceRows(benchmark::State& state) {
+    const auto rows = songRows(static_cast<int>(state.range(0)));
+    RowsSource source(rows);
+    ListBox lb;
+    lb.setCellSource(&source);
+    setUpSongList(lb);
+    for (auto _ : state) {
+        fill(lb, rows, true);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListBoxFillSourceRows)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
 // A heading click on a text column (the list's own comparison) and on a numeric column
 // (a CompareRows handler reading both cells, as the song lists' handler does).
-void BM_ListBoxSort(benchmark::State& state) {
+void sortBench(benchmark::State& state, bool sourceRows) {
     const auto rows = songRows(static_cast<int>(state.range(0)));
     const int column = static_cast<int>(state.range(1));
+    RowsSource source(rows);
     ListBox lb;
+    lb.setCellSource(&source);
     setUpSongList(lb);
     lb.CompareRows = [&lb](int r1, int r2, int col, int& result) {
         if (col != 0) return false;
@@ -115,9 +155,7 @@ void BM_ListBoxSort(benchmark::State& state) {
     };
     for (auto _ : state) {
         state.PauseTiming();
-        lb.deleteAllRows();
-        for (const QStringList& r : rows)
-            lb.addRow(r);
+        fill(lb, rows, sourceRows);
         QApplication::processEvents();
         state.ResumeTiming();
         lb.pressHeader(column);
@@ -125,6 +163,23 @@ void BM_ListBoxSort(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ListBoxSort)->Args({6000, 1})->Args({6000, 0})->Args({60000, 1})->Args({60000, 0})->Unit(benchmark::kMillisecond);
+void BM_ListBoxSort(benchmark::State& state) {
+    sortBench(state, false);
+}
+void BM_ListBoxSortSourceRows(benchmark::State& state) {
+    sortBench(state, true);
+}
+BENCHMARK(BM_ListBoxSort)
+    ->Args({6000, 1})
+    ->Args({6000, 0})
+    ->Args({60000, 1})
+    ->Args({60000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBoxSortSourceRows)
+    ->Args({6000, 1})
+    ->Args({6000, 0})
+    ->Args({60000, 1})
+    ->Args({60000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
