@@ -240,7 +240,7 @@ QFont arial(int points, bool bold) {
 QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QString& text,
                  const QFont& font, bool multiline) {
     auto* label = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(label, name, parent, g.x(), g.y(), g.width(), g.height());
+    Placement::place(label, name, parent, g);
     label->setFont(font);
     label->setWordWrap(multiline);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <vector>
@@ -19,6 +20,10 @@ using Locks = int;
 // another control is placed where the window's layout puts it.
 void place(QWidget* control, const char* name, QWidget* frame, int left, int top, int width,
            int height);
+// The same with the rectangle in one (the layouts that keep their controls' places as QRects).
+inline void place(QWidget* control, const char* name, QWidget* frame, const QRect& rect) {
+    place(control, name, frame, rect.x(), rect.y(), rect.width(), rect.height());
+}
 
 // Locks `control` to the given edges of its parent, from their distances now, and keeps them
 // when the parent is resized: for windows that need nothing else done on a resize. A window

@@ -20,7 +20,7 @@ QFont systemFont(int size, bool bold, bool italic) {
 QLabel* label(QWidget* parent, const char* name, const QRect& place, const QString& text,
               const QFont& font, Qt::Alignment alignment, bool severalLines) {
     auto* l = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(l, name, parent, place.x(), place.y(), place.width(), place.height());
+    Placement::place(l, name, parent, place);
     l->setFont(font);
     l->setWordWrap(severalLines);
     l->setAlignment(alignment | Qt::AlignTop);
@@ -30,7 +30,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& place, const QStri
 
 QPushButton* button(QWidget* parent, const char* name, const QRect& place, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
-    Placement::place(b, name, parent, place.x(), place.y(), place.width(), place.height());
+    Placement::place(b, name, parent, place);
     b->setFont(systemFont(12));
     b->setAutoDefault(false);
     return b;

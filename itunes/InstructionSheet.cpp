@@ -54,8 +54,7 @@ InstructionSheet::InstructionSheet(const Layout& l) : QWidget(nullptr, Qt::Dialo
     };
     auto makeProgressBar = [&] {
         ProgressBar1 = new QProgressBar(this);
-        ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-        ProgressBar1->setGeometry(l.progressBar);
+        Placement::place(ProgressBar1, "ProgressBar1", this, l.progressBar);
         ProgressBar1->setRange(0, 100);
         ProgressBar1->setValue(0);
         ProgressBar1->setTextVisible(false);
@@ -75,8 +74,7 @@ InstructionSheet::InstructionSheet(const Layout& l) : QWidget(nullptr, Qt::Dialo
     StaticText3 = makeText(this, "StaticText3", l.steps, stepsText(),
                            {.size = 10, .multiline = true});
     DontShowCheckbox = new QCheckBox(QStringLiteral("Don't show this dialog next time"), this);
-    DontShowCheckbox->setObjectName(QStringLiteral("DontShowCheckbox"));
-    DontShowCheckbox->setGeometry(l.checkbox);
+    Placement::place(DontShowCheckbox, "DontShowCheckbox", this, l.checkbox);
     DontShowCheckbox->setChecked(false);
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Action(); });

@@ -16,7 +16,7 @@ namespace ITunesSheets {
 QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QString& text,
                  const TextStyle& style) {
     auto* label = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(label, name, parent, g.x(), g.y(), g.width(), g.height());
+    Placement::place(label, name, parent, g);
     QFont f = label->font();
     f.setPixelSize(style.size);
     f.setBold(style.bold);
@@ -31,7 +31,7 @@ QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QStrin
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
                         const QRect& g) {
     auto* b = new QPushButton(caption, parent);
-    Placement::place(b, name, parent, g.x(), g.y(), g.width(), g.height());
+    Placement::place(b, name, parent, g);
     QFont f = b->font();
     f.setPixelSize(12);
     b->setFont(f);

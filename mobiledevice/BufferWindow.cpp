@@ -1,17 +1,13 @@
 #include "mobiledevice/BufferWindow.h"
 
 #include "framework/Dialogs.h"
+#include "framework/Placement.h"
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/MobileDeviceState.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
-
-namespace {
-// The field keeps these margins to the window's edges as the window is resized.
-constexpr int kLeft = 20, kTop = 14, kRight = 20, kBottom = 20;
-} // namespace
 
 BufferWindow::BufferWindow() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("BufferWindow"));
@@ -23,8 +19,10 @@ BufferWindow::BufferWindow() : QWidget(nullptr, Qt::Window) {
     resize(300, 300);
 
     BufferField = new QPlainTextEdit(this);
-    BufferField->setObjectName(QStringLiteral("BufferField"));
-    BufferField->setGeometry(kLeft, kTop, 260, 266);
+    Placement::place(BufferField, "BufferField", this, 20, 14, 260, 266);
+    // The field keeps its margins to the window's edges as the window is resized.
+    Placement::holdToEdges(BufferField, Placement::LockLeft | Placement::LockTop |
+                                            Placement::LockRight | Placement::LockBottom);
     BufferField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BufferField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     BufferField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -55,12 +53,6 @@ void BufferWindow::append(const QString& message) {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(Dialogs::displayText(message));
     BufferField->verticalScrollBar()->setValue(BufferField->verticalScrollBar()->maximum());
-}
-
-void BufferWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    BufferField->setGeometry(kLeft, kTop, std::max(0, width() - kLeft - kRight),
-                             std::max(0, height() - kTop - kBottom));
 }
 
 namespace MobileDevice {

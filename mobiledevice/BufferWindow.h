@@ -24,7 +24,4 @@ public:
     void append(const QString& message);
 
     QPlainTextEdit* BufferField = nullptr; // the log
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/Dialogs.h"
+#include "framework/Placement.h"
 
 #include <QFont>
 #include <QLabel>
@@ -14,8 +15,7 @@ namespace NoticeText {
 inline QLabel* make(QWidget* parent, const char* name, const QRect& g, const QString& text,
                     int points, bool bold, bool multiline) {
     auto* label = new QLabel(Dialogs::displayText(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(g);
+    Placement::place(label, name, parent, g);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(points);
     f.setBold(bold);

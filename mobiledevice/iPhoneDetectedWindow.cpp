@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "copy/SongModuleState.h"
+#include "framework/Placement.h"
 #include "framework/Sheet.h"
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/NoticeText.h"
@@ -21,17 +22,14 @@ iPhoneDetectedWindow::iPhoneDetectedWindow() : QWidget(nullptr, Qt::Dialog) {
     StaticText1 = NoticeText::make(this, "StaticText1", QRect(20, 56, 389, 203), instructionsText(),
                                    11, false, true);
     ImageWell1 = new QLabel(this);
-    ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
-    ImageWell1->setGeometry(53, 246, 322, 270);
+    Placement::place(ImageWell1, "ImageWell1", this, 53, 246, 322, 270);
     ImageWell1->setAlignment(Qt::AlignCenter);
     if (const QPixmap* p = DisableiPhoneSyncMac()) ImageWell1->setPixmap(*p);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Don't show again"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(13, 531, 150, 20);
+    Placement::place(CheckBox1, "CheckBox1", this, 13, 531, 150, 20);
     PushButton1 = new QPushButton(QStringLiteral("Close"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(329, 531, 80, 20);
+    Placement::place(PushButton1, "PushButton1", this, 329, 531, 80, 20);
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 }

@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 #include "app/Pictures.h"
 #include "app/SharedHelpers.h"
+#include "framework/Placement.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
 #include "mobiledevice/NoticeText.h"
@@ -21,14 +22,12 @@ iPhonePairingWindow::iPhonePairingWindow() : QDialog(nullptr) {
     setFixedSize(534, 242);
 
     Canvas1 = new Canvas(this);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(12, 27, 128, 128);
+    Placement::place(Canvas1, "Canvas1", this, 12, 27, 128, 128);
     Canvas1->Paint = [this](QPainter& g) { Canvas1_Paint(g); };
     StaticText1 = NoticeText::make(this, "StaticText1", QRect(161, 14, 347, 188), explanationText(),
                                    11, false, true);
     PushButton1 = new QPushButton(QStringLiteral("OK"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(434, 202, 80, 20);
+    Placement::place(PushButton1, "PushButton1", this, 434, 202, 80, 20);
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     Event_Open();

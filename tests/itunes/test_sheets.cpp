@@ -12,6 +12,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeScriptHost.h"
 #include "support/FakeWindowsAndJobs.h"
+#include "support/Placed.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +31,12 @@
 
 namespace {
 
-struct Place {
-    const char* name;
-    QRect geometry;
-};
-
-void expectPlaces(QWidget& sheet, std::initializer_list<Place> places) {
+// Each control where the layout puts it, and the controls made in the order of the table.
+void expectPlaces(QWidget& sheet, std::initializer_list<TestSupport::Placed> places) {
+    TestSupport::expectPlaced(sheet, places);
     QStringList order;
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
-        auto* w = sheet.findChild<QWidget*>(QString::fromLatin1(p.name));
-        ASSERT_TRUE(w);
-        EXPECT_EQ(w->geometry(), p.geometry);
+    for (const TestSupport::Placed& p : places)
         order << p.name;
-    }
-    // Created in the order of the table.
     QStringList made;
     for (QObject* o : sheet.children())
         if (order.contains(o->objectName())) made << o->objectName();

@@ -4,6 +4,7 @@
 
 #include "copy/SongModuleState.h"
 #include "mobiledevice/iPhoneDetectedWindow.h"
+#include "support/Placed.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -49,6 +50,11 @@ TEST_F(NoticeTest, TheDetectedSheetKeepsItsWordingAndItsBoxSwitchesItOff) {
         "7) Press \"OK\" to apply the setting.\r8) Reconnect your iPhone and press \"Close\" "
         "below."));
     EXPECT_FALSE(sheet.ImageWell1->pixmap().isNull());
+    TestSupport::expectPlaced(sheet, {{"StaticText2", QRect(20, 24, 181, 20)},
+                                      {"StaticText1", QRect(20, 56, 389, 203)},
+                                      {"ImageWell1", QRect(53, 246, 322, 270)},
+                                      {"CheckBox1", QRect(13, 531, 150, 20)},
+                                      {"PushButton1", QRect(329, 531, 80, 20)}});
     savePicture(sheet, "iphone-detected.png");
 
     // Closed with the box left unchecked: it will come again.
@@ -72,6 +78,9 @@ TEST_F(NoticeTest, ThePairingDialogIsModalAndItsOKClosesIt) {
         "Korvessa has detected an iPhone or iPod touch but has encountered a pairing issue."));
     EXPECT_TRUE(iPhonePairingWindow::explanationText().endsWith(
         "4) Reconnect your iPhone or iPod touch.\r5) Press the \"OK\" button below."));
+    TestSupport::expectPlaced(d, {{"Canvas1", QRect(12, 27, 128, 128)},
+                                  {"StaticText1", QRect(161, 14, 347, 188)},
+                                  {"PushButton1", QRect(434, 202, 80, 20)}});
     d.show();
     savePicture(d, "iphone-pairing-failed.png");
     d.close();

@@ -2,6 +2,8 @@
 // be checked by eye: <build>/screenshots/settings-window.png. Every caption must fit its box.
 #include "DevicePrefsFixture.h"
 
+#include "support/Placed.h"
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -96,21 +98,10 @@ TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsSheetAndShuffleNotice) {
 // Where each control of the sheet and of the notice stands, in window coordinates: the
 // layouts' own figures, and the windows' fixed sizes.
 TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereTheLayoutPutsThem) {
-    struct Placed {
-        const char* name;
-        QRect rect;
-    };
-    const auto expectPlaced = [](QWidget& window, QSize size, std::initializer_list<Placed> rows) {
+    const auto expectFixedSize = [](QWidget& window, QSize size) {
         EXPECT_EQ(window.size(), size);
         EXPECT_EQ(window.minimumSize(), size);
         EXPECT_EQ(window.maximumSize(), size);
-        for (const Placed& p : rows) {
-            SCOPED_TRACE(p.name);
-            auto* control = window.findChild<QWidget*>(QString::fromLatin1(p.name));
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->parentWidget(), &window);
-            EXPECT_EQ(control->geometry(), p.rect);
-        }
     };
     attachiPod();
     writeBytes(prefsPath(), prefsBytes(1, 0));
@@ -118,20 +109,20 @@ TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereT
     ASSERT_TRUE(iPodiTunesSettingsWindow::exists());
     iPodiTunesSettingsWindow& sheet = iPodiTunesSettingsWindow::instance();
     QCoreApplication::processEvents();
-    expectPlaced(sheet, QSize(382, 145),
-                 {{"ManuallyManageCheckbox", QRect(20, 14, 282, 20)},
-                  {"EnableDiskUseCheckbox", QRect(20, 46, 275, 20)},
-                  {"ShuffleText", QRect(18, 87, 162, 40)},
-                  {"CancelButton", QRect(183, 102, 80, 22)},
-                  {"OKButton", QRect(276, 102, 80, 22)}});
+    expectFixedSize(sheet, QSize(382, 145));
+    TestSupport::expectPlaced(sheet, {{"ManuallyManageCheckbox", QRect(20, 14, 282, 20)},
+                                      {"EnableDiskUseCheckbox", QRect(20, 46, 275, 20)},
+                                      {"ShuffleText", QRect(18, 87, 162, 40)},
+                                      {"CancelButton", QRect(183, 102, 80, 22)},
+                                      {"OKButton", QRect(276, 102, 80, 22)}});
     sheet.close();
 
     ShuffleAttachedWindow::Open();
     ShuffleAttachedWindow& notice = ShuffleAttachedWindow::instance();
     QCoreApplication::processEvents();
-    expectPlaced(notice, QSize(453, 227),
-                 {{"StaticText2", QRect(20, 14, 181, 20)},
-                  {"StaticText1", QRect(20, 46, 413, 161)}});
+    expectFixedSize(notice, QSize(453, 227));
+    TestSupport::expectPlaced(notice, {{"StaticText2", QRect(20, 14, 181, 20)},
+                                       {"StaticText1", QRect(20, 46, 413, 161)}});
 }
 
 } // namespace
