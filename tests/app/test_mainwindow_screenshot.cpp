@@ -3,6 +3,8 @@
 #include "AppFixture.h"
 
 #include "framework/ListBox.h"
+#include "support/ITunesDBBuilder.h"
+#include "support/SongTableFill.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,34 +20,28 @@ using ScreenshotTest = AppFixture;
 TEST_F(ScreenshotTest, MainWindowAfterStartUp) {
     writePrefsFile(); // no read-me in the way
     MainWindow& w = start();
-    // A few rows, so that the lists show their columns and shading.
-    const QStringList artists = {"", "Ada Sun", "The Harbour Lights", "Nils Okafor"};
-    for (int i = 0; i < artists.size(); ++i)
-        w.ListBox2->addRow(i == 0 ? QStringLiteral("All (3 Artists)") : artists[i]);
-    w.ListBox3->addRow(QStringLiteral("All (2 Albums)"));
-    w.ListBox3->addRow(QStringLiteral("Low Tide"));
-    w.ListBox3->addRow(QStringLiteral("Paper Moons"));
-    for (int i = 1; i <= 12; ++i)
-        w.ListBox1->addRow(QStringList{QString::number(i),
-                                       QStringLiteral("Song %1").arg(i),
-                                       artists[1 + i % 3],
-                                       i % 2 ? "Low Tide" : "Paper Moons",
-                                       "Folk",
-                                       "MPEG audio file",
-                                       ":iPod_Control:Music:F00:X.mp3",
-                                       "",
-                                       "",
-                                       "3.4 MB",
-                                       "3:41",
-                                       "192",
-                                       "0" + QString::number(i),
-                                       "2008",
-                                       "",
-                                       "3/14/08  9:30 AM",
-                                       "3/14/08  9:30 AM",
-                                       "",
-                                       "",
-                                       QString::number(100 + i)});
+    // A few songs read as from a device, so that the lists show their columns and shading.
+    const QStringList artists = {"Ada Sun", "The Harbour Lights", "Nils Okafor"};
+    std::vector<ITunesDBBuilder::TrackSpec> tracks(12);
+    for (int i = 1; i <= 12; ++i) {
+        ITunesDBBuilder::TrackSpec& t = tracks[size_t(i - 1)];
+        t.title = QStringLiteral("Song %1").arg(i);
+        t.artist = artists[i % 3];
+        t.album = i % 2 ? QStringLiteral("Low Tide") : QStringLiteral("Paper Moons");
+        t.genre = QStringLiteral("Folk");
+        t.kind = QStringLiteral("MPEG audio file");
+        t.location = QStringLiteral(":iPod_Control:Music:F00:X.mp3");
+        t.size = 3565158; // "3.4 MB"
+        t.timeMs = 221000;
+        t.bitrate = 192;
+        t.track = i;
+        t.year = 2008;
+        t.dateAdded = t.dateModified = ITunesDBBuilder::macSeconds(2008, 3, 14, 9, 30);
+        t.trackId = 100 + i;
+    }
+    TestSupport::readTracks(tracks);
+    TestSupport::showAllSongs(w);
+    ASSERT_EQ(w.ListBox1->listCount(), 12);
     QCoreApplication::processEvents();
 
     const QPixmap shot = w.grab();

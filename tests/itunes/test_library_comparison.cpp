@@ -166,11 +166,7 @@ TEST_F(ComparisonTest, TheViewShowsOnlyTheResultListUnderItsName) {
 
 TEST_F(ComparisonTest, AnOpenDrawerIsLeftWithNoPlaylistChosen) {
     loadDevice({loser(), {"Hunter"}});
-    Module1::aPlaylists.redim(3, 0);
-    Module1::aPlaylists(0, 0) = QStringLiteral("Mix");
-    Module1::aPlaylists(1, 0) = QStringLiteral("1");
-    Module1::aPlaylists(2, 0) = QStringLiteral("1");
-    Module1::numOfLists = 2;
+    TestSupport::readPlaylists({{QStringLiteral("Mix"), {1}}});
     w->BuildPlaylists();
     ASSERT_TRUE(Module1::playlistWindowIsOpen);
     writeLibrary(std::vector<Song>{loser()});
