@@ -66,43 +66,17 @@ TEST_F(SettingsScreenshotTest, SettingsWindowAsItOpens) {
 
 using DevicePrefsScreenshotTest = DevicePrefsFixture;
 
-// The Advanced iPod Settings sheet on an automatic iPod, and the shuffle notice:
-// <build>/screenshots/advanced-ipod-settings.png and shuffle-attached.png.
-TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsSheetAndShuffleNotice) {
-    attachiPod();
-    writeBytes(prefsPath(), prefsBytes(1, 0));
-    SettingsWindows::instance().showAdvancediPodSettings();
-    ASSERT_TRUE(iPodiTunesSettingsWindow::exists());
-    iPodiTunesSettingsWindow& sheet = iPodiTunesSettingsWindow::instance();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(savePicture(sheet, "advanced-ipod-settings.png").isEmpty());
-    for (QCheckBox* box : {sheet.ManuallyManageCheckbox, sheet.EnableDiskUseCheckbox}) {
-        SCOPED_TRACE(box->text().toStdString());
-        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), captionRoom(box));
-    }
-    sheet.close();
-
-    ShuffleAttachedWindow::Open();
-    ShuffleAttachedWindow& notice = ShuffleAttachedWindow::instance();
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(savePicture(notice, "shuffle-attached.png").isEmpty());
-    const QFontMetrics fm(notice.StaticText1->font());
-    EXPECT_LE(fm.boundingRect(QRect(0, 0, notice.StaticText1->width(), 1000), Qt::TextWordWrap,
-                              notice.StaticText1->text())
-                  .height(),
-              notice.StaticText1->height());
-    EXPECT_LE(QFontMetrics(notice.StaticText2->font()).horizontalAdvance(notice.StaticText2->text()),
-              notice.StaticText2->width());
+// A window of fixed size.
+void expectFixedSize(QWidget& window, QSize size) {
+    EXPECT_EQ(window.size(), size);
+    EXPECT_EQ(window.minimumSize(), size);
+    EXPECT_EQ(window.maximumSize(), size);
 }
 
-// Where each control of the sheet and of the notice stands, in window coordinates: the
-// layouts' own figures, and the windows' fixed sizes.
-TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereTheLayoutPutsThem) {
-    const auto expectFixedSize = [](QWidget& window, QSize size) {
-        EXPECT_EQ(window.size(), size);
-        EXPECT_EQ(window.minimumSize(), size);
-        EXPECT_EQ(window.maximumSize(), size);
-    };
+// The Advanced iPod Settings sheet on an automatic iPod, and the shuffle notice:
+// <build>/screenshots/advanced-ipod-settings.png and shuffle-attached.png. Each control
+// stands where the layout puts it, in window coordinates.
+TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsSheetAndShuffleNotice) {
     attachiPod();
     writeBytes(prefsPath(), prefsBytes(1, 0));
     SettingsWindows::instance().showAdvancediPodSettings();
@@ -115,6 +89,11 @@ TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereT
                                       {"ShuffleText", QRect(18, 87, 162, 40)},
                                       {"CancelButton", QRect(183, 102, 80, 22)},
                                       {"OKButton", QRect(276, 102, 80, 22)}});
+    ASSERT_FALSE(savePicture(sheet, "advanced-ipod-settings.png").isEmpty());
+    for (QCheckBox* box : {sheet.ManuallyManageCheckbox, sheet.EnableDiskUseCheckbox}) {
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), captionRoom(box));
+    }
     sheet.close();
 
     ShuffleAttachedWindow::Open();
@@ -123,6 +102,14 @@ TEST_F(DevicePrefsScreenshotTest, AdvancedSettingsAndShuffleNoticeControlsWhereT
     expectFixedSize(notice, QSize(453, 227));
     TestSupport::expectPlaced(notice, {{"StaticText2", QRect(20, 14, 181, 20)},
                                        {"StaticText1", QRect(20, 46, 413, 161)}});
+    ASSERT_FALSE(savePicture(notice, "shuffle-attached.png").isEmpty());
+    const QFontMetrics fm(notice.StaticText1->font());
+    EXPECT_LE(fm.boundingRect(QRect(0, 0, notice.StaticText1->width(), 1000), Qt::TextWordWrap,
+                              notice.StaticText1->text())
+                  .height(),
+              notice.StaticText1->height());
+    EXPECT_LE(QFontMetrics(notice.StaticText2->font()).horizontalAdvance(notice.StaticText2->text()),
+              notice.StaticText2->width());
 }
 
 } // namespace
