@@ -146,8 +146,8 @@ void playlistPass(MainWindow& w) {
         PlaylistDrawer& drawer = SongLists::openDrawer();
         // Row p of the drawer stands for column p - 1 of the playlist table.
         std::vector<std::pair<int, int>> chosen;
-        for (const int p : drawer.chosenPlaylistRows()) {
-            chosen.emplace_back(p, entryCount(Module1::aPlaylists(1, p - 1)));
+        for (const PlaylistDrawer::ChosenPlaylist& c : drawer.chosenPlaylists()) {
+            chosen.emplace_back(c.row, entryCount(Module1::aPlaylists(1, c.row - 1)));
             yieldPoint();
         }
         for (const auto& [p, n] : chosen) {

@@ -1,13 +1,15 @@
 #pragma once
 #include "framework/Seam.h"
 
+#include <QString>
 #include <vector>
 
 class MainWindow;
 
 // The playlist drawer as the rest of the program reaches it: the toolbar and the device
 // search open and close it, the toolbar, the search field and the song views read and set its
-// chosen row, the list engine and the search thread read its chosen playlists and enable Clone,
+// chosen row, the list engine and the search thread read its chosen playlists and enable Clone, the clone
+// job takes the chosen playlists' rows and names,
 // and the main window keeps it docked. PlaylistDrawer::instance() is the program's own (the one
 // PlaylistWindow, browser/PlaylistWindow.h) unless a test put another in
 // (tests/support/FakePlaylistDrawer.h).
@@ -28,10 +30,16 @@ public:
     // That ListIndex set, which runs the list's change handling; nothing when there is none.
     virtual void setListIndex(int row) = 0;
 
+    // One chosen playlist row: row p stands for column p - 1 of Module1::aPlaylists.
+    struct ChosenPlaylist {
+        int row = 0;
+        QString name; // the row's text
+        bool operator==(const ChosenPlaylist&) const = default;
+    };
     // Of the drawer there is (see exists()):
-    // the rows chosen below "Browse (All Songs)", in order; row p stands for column p - 1 of
-    // Module1::aPlaylists;
-    virtual std::vector<int> chosenPlaylistRows() = 0;
+    // the rows chosen below "Browse (All Songs)", in order, with their names (a drawer closed
+    // while they are taken ends the walk with the rows taken so far);
+    virtual std::vector<ChosenPlaylist> chosenPlaylists() = 0;
     // its Clone button enabled or not;
     virtual void setCloneEnabled(bool on) = 0;
     // its bounds as docking sets them.

@@ -257,11 +257,17 @@ public:
         if (PlaylistWindow* drawer = PlaylistWindow::existing())
             need(drawer->PlaylistBox).setListIndex(row);
     }
-    std::vector<int> chosenPlaylistRows() override {
-        ListBox& box = need(window().PlaylistBox);
-        std::vector<int> rows;
-        for (int p = 1; p < box.listCount(); ++p) {
-            if (box.selected(p)) rows.push_back(p);
+    std::vector<ChosenPlaylist> chosenPlaylists() override {
+        window(); // none at the start: a NilObjectException
+        std::vector<ChosenPlaylist> rows;
+        // The window is looked up again after each turn given away: it may have been closed
+        // (and deleted) meanwhile, which ends the walk.
+        for (int p = 1;; ++p) {
+            PlaylistWindow* drawer = PlaylistWindow::existing();
+            if (!drawer) break;
+            ListBox& box = need(drawer->PlaylistBox);
+            if (p >= box.listCount()) break;
+            if (box.selected(p)) rows.push_back({p, box.list(p)});
             yieldPoint();
         }
         return rows;

@@ -3,14 +3,13 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
-#include "browser/PlaylistWindow.h"
+#include "browser/PlaylistDrawer.h"
 #include "copy/MDConnectWait.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
-#include "framework/ListBox.h"
 #include "framework/Text.h"
 #include "itunes/CloneWindow.h"
 #include "itunes/ScriptLog.h"
@@ -120,21 +119,17 @@ CloneMultiThread::End CloneMultiThread::job() {
 void CloneMultiThread::selectionPass() {
     playlists_.clear();
     entryTotal_ = 0;
-    PlaylistWindow* drawer = PlaylistWindow::existing();
-    if (!drawer) return;
-    ListBox& box = *drawer->PlaylistBox;
-    for (int r = 0; r < box.listCount(); ++r) {
-        // Row 0 ("Browse (All Songs)") stands for no playlist.
-        if (r > 0 && box.selected(r)) {
-            Playlist p;
-            p.row = r;
-            p.name = box.list(r);
-            const int count = static_cast<int>(Val(Module1::aPlaylists(1, r - 1)));
-            for (int j = 1; j <= count; ++j)
-                p.trackIds.push_back(Module1::aPlaylists(j + 1, r - 1));
-            entryTotal_ += count;
-            playlists_.push_back(std::move(p));
-        }
+    PlaylistDrawer& drawer = PlaylistDrawer::instance();
+    if (!drawer.exists()) return;
+    for (const PlaylistDrawer::ChosenPlaylist& c : drawer.chosenPlaylists()) {
+        Playlist p;
+        p.row = c.row;
+        p.name = c.name;
+        const int count = static_cast<int>(Val(Module1::aPlaylists(1, c.row - 1)));
+        for (int j = 1; j <= count; ++j)
+            p.trackIds.push_back(Module1::aPlaylists(j + 1, c.row - 1));
+        entryTotal_ += count;
+        playlists_.push_back(std::move(p));
         yieldPoint();
     }
 }

@@ -6,6 +6,7 @@
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
+#include "framework/Thread.h"
 #include "framework/Timer.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
@@ -288,6 +289,43 @@ TEST_F(PlaylistTest, ClosingForgetsTheDrawerAndItsRows) {
     PlaylistWindow& again = PlaylistWindow::instance();
     EXPECT_EQ(again.PlaylistBox->listCount(), 0);
     EXPECT_FALSE(again.CloneButton->isEnabled());
+}
+
+namespace {
+// Takes the drawer's chosen playlists on a fiber, as the clone job's selection pass does.
+class ChosenPlaylistsTaker : public Thread {
+public:
+    void Event_Run() override { taken = PlaylistDrawer::own().chosenPlaylists(); }
+    std::vector<PlaylistDrawer::ChosenPlaylist> taken;
+};
+} // namespace
+
+TEST_F(PlaylistTest, TheChosenPlaylistsComeWithTheirNamesAClosedDrawerEndsTheWalk) {
+    QStringList names;
+    for (int i = 1; i <= 400; ++i)
+        names << QStringLiteral("List %1").arg(i);
+    PlaylistWindow& d = open(names);
+    d.PlaylistBox->setSelected(0, false);
+    for (const int r : {2, 5, 400})
+        d.PlaylistBox->setSelected(r, true);
+    using Chosen = PlaylistDrawer::ChosenPlaylist;
+    EXPECT_EQ(PlaylistDrawer::own().chosenPlaylists(),
+              (std::vector<Chosen>{{2, "List 2"}, {5, "List 5"}, {400, "List 400"}}));
+
+    // Closed (and deleted) while a fiber walks its rows: the walk ends with what it took.
+    Scheduler::instance().setSliceMicroseconds(0); // a switch at nearly every yield point
+    const auto taker = Thread::start<ChosenPlaylistsTaker>();
+    for (int i = 0; i < 20; ++i)
+        Scheduler::instance().runPass();
+    PlaylistDrawer::own().close();
+    QCoreApplication::processEvents();
+    TestSupport::processDeferredDeletes();
+    const bool ended = Scheduler::instance().runUntilIdle(10000);
+    Scheduler::instance().setSliceMicroseconds(5000);
+    ASSERT_TRUE(ended);
+    ASSERT_LE(taker->taken.size(), 2u);
+    for (size_t i = 0; i < taker->taken.size(); ++i)
+        EXPECT_EQ(taker->taken[i], (std::vector<Chosen>{{2, "List 2"}, {5, "List 5"}})[i]);
 }
 
 // ---- The selection change

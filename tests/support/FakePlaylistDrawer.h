@@ -25,7 +25,7 @@ public:
         record(QStringLiteral("drawer row %1").arg(r));
         row = r;
     }
-    std::vector<int> chosenPlaylistRows() override { return chosen; }
+    std::vector<ChosenPlaylist> chosenPlaylists() override { return chosen; }
     void setCloneEnabled(bool on) override { cloneEnabled = on; }
     int Width() override { return width; }
     int MinWidth() override { return 212; }
@@ -40,7 +40,7 @@ public:
 
     bool there = true;
     int row = -1;
-    std::vector<int> chosen;
+    std::vector<ChosenPlaylist> chosen;
     bool cloneEnabled = false;
     int width = 212;
     int top = -1, left = -1, height = -1, widthSets = 0;
