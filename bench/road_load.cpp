@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -83,6 +85,23 @@ double heapInUse() {
     return double(m.uordblks) + double(m.hblkhd);
 }
 
+// The process's peak resident size from here on: the kernel's high-water mark is set back to
+// what is resident now.
+void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The peak resident size since the last reset, in bytes (0 where the kernel does not say).
+double peakResident() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    return 0;
+}
+
 // Options a returning user has: no version check at start, no phone support (so that the
 // start asks no network and no phone service).
 void writeReturningUsersPrefs() {
@@ -105,10 +124,12 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
 
     int shownRows = 0;
     double heapShown = 0;
+    double peakLaunch = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Module1::resetToStartValues();
         bool painted = false;
+        resetPeakResident();
         state.ResumeTiming();
 
         MainWindow& w = MainWindow::instance();
@@ -128,6 +149,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
         state.PauseTiming();
         shownRows = painted ? all.listCount() : 0;
         heapShown = heapInUse();
+        peakLaunch = std::max(peakLaunch, peakResident());
         // The playlist reader that the load started runs to its end outside the timing.
         Scheduler::instance().runUntilIdle(60000);
         delete &w;
@@ -136,6 +158,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
     }
     state.counters["rows_shown"] = shownRows;
     state.counters["heap_MiB_shown"] = heapShown / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MiB"] = peakLaunch / (1024.0 * 1024.0);
     if (shownRows != songs) state.SkipWithError("the songs were not painted");
     if (!dialogs.messages().isEmpty())
         state.SkipWithError(dialogs.lastMessage().toStdString().c_str());
