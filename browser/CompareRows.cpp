@@ -4,6 +4,7 @@
 // other column is left to the list's own text order.
 #include "app/MainWindow.h"
 #include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "copy/SongModule.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
@@ -11,6 +12,7 @@
 #include "framework/Text.h"
 
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -65,6 +67,27 @@ double cellNumber(const QString& s) {
     return negative ? -v : v;
 }
 
+// The number a list cell shows, as cellNumber reads it: from the song table's own number
+// where the cell is a table cell the table keeps as one, without making its text.
+double shownNumber(const ListBox& list, int row, int column) {
+    const int songRow = SongLists::songRowOfCell(list, row, column);
+    double v = 0;
+    if (songRow >= 0 && Module1::aSongs.leadingNumber(songRow, column, v)) return v;
+    return cellNumber(list.cell(row, column));
+}
+
+// The song-table row a SongID cell of a list names (SongModule::decodeSongID), by the id
+// the table keeps as a number where it can.
+int songOfIdCell(const ListBox& list, int row) {
+    const int column = Module1::songIDcol;
+    const int songRow = SongLists::songRowOfCell(list, row, column);
+    int64_t id = 0;
+    if (songRow >= 0 && Module1::aSongs.shown(column) == SongTable::Shown::Plain &&
+        Module1::aSongs.number(songRow, column, id) && id >= INT_MIN && id <= INT_MAX)
+        return SongModule::decodeSongID(int(id));
+    return SongModule::decodeSongID(list.cell(row, column));
+}
+
 struct SortPlaces {
     const char* nilObject;
     const char* outOfBounds;
@@ -90,12 +113,12 @@ int songRowOf(const ListBox& list, int row, SongRowBy by) {
     int songRow = -1;
     switch (by) {
     case SongRowBy::NumCell: {
-        const double v = cellNumber(list.cell(row, Module1::numCol));
+        const double v = shownNumber(list, row, Module1::numCol);
         songRow = std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : -1;
         break;
     }
     case SongRowBy::SongIdCell:
-        songRow = SongModule::decodeSongID(list.cell(row, Module1::songIDcol));
+        songRow = songOfIdCell(list, row);
         break;
     case SongRowBy::SongIdCellNumFirst: {
         const QString id = list.cell(row, Module1::songIDcol);
@@ -144,7 +167,7 @@ bool compareSongRows(ListBox& list, SongRowBy by, const SortPlaces& places, int 
     if (column == Module1::numCol || column == Module1::sizCol ||
         column == SongModule::playCountCol) {
         // Val reads the leading number: "12.3 MB" is 12.3, an empty cell 0.
-        result = order(cellNumber(list.cell(row1, column)), cellNumber(list.cell(row2, column)));
+        result = order(shownNumber(list, row1, column), shownNumber(list, row2, column));
         return true;
     }
     int kind = -1;

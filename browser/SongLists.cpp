@@ -20,7 +20,15 @@ PlaylistDrawer& openDrawer() {
 }
 
 QString songCell(int row, int column) {
-    return Module1::aSongs(row, column);
+    return Module1::aSongs.text(row, column);
+}
+
+int songRowOfCell(const ListBox& list, int row, int column) {
+    if (list.cellSource() != &songTableSource()) return -1;
+    const int songRow = list.sourceRowOfCell(row, column);
+    if (songRow < 0 || songRow > Module1::aSongs.ubound(1) || column > Module1::aSongs.ubound(2))
+        return -1;
+    return songRow;
 }
 
 namespace {

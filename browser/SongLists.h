@@ -32,6 +32,11 @@ PlaylistDrawer& openDrawer();
 // the table. Out of bounds as Module1::aSongs is.
 QString songCell(int row, int column);
 
+// The song-table row whose cell `column` row `row` of `list` shows, for callers that read
+// the table's own form of the cell (its number) instead of its text; -1 when the list row
+// holds that cell itself or it lies outside the table.
+int songRowOfCell(const ListBox& list, int row, int column);
+
 // The song table as a cell source for lists: songCell within the table, an empty text
 // outside it (a list never fails while it paints).
 ListBoxCellSource& songTableSource();

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 namespace SongModule {
@@ -31,21 +32,29 @@ public:
 
     int firstRow(const QString& trackId) {
         if (!current()) build();
-        int row = -1;
         bool isNumber = false;
         const qlonglong v = trackId.toLongLong(&isNumber);
-        if (isNumber && !numbers_.isEmpty() && QString::number(v) == trackId) {
-            const auto it = numbers_.constFind(v);
-            if (it != numbers_.constEnd()) row = *it;
-        }
-        if (!texts_.isEmpty()) {
-            const auto it = texts_.constFind(trackId.toCaseFolded());
-            if (it != texts_.constEnd() && (row < 0 || *it < row)) row = *it;
-        }
-        return row;
+        const int byNumber = isNumber && QString::number(v) == trackId ? numberRow(v) : -1;
+        return lower(byNumber, textRow(trackId));
+    }
+    // The same for the text of a number, without making the text where no cell needs it.
+    int firstRow(int64_t trackId) {
+        if (!current()) build();
+        return lower(numberRow(trackId), texts_.isEmpty() ? -1 : textRow(QString::number(trackId)));
     }
 
 private:
+    int numberRow(int64_t v) const {
+        const auto it = numbers_.constFind(v);
+        return it == numbers_.constEnd() ? -1 : *it;
+    }
+    int textRow(const QString& trackId) const {
+        if (texts_.isEmpty()) return -1;
+        const auto it = texts_.constFind(trackId.toCaseFolded());
+        return it == texts_.constEnd() ? -1 : *it;
+    }
+    static int lower(int a, int b) { return a < 0 ? b : (b < 0 ? a : std::min(a, b)); }
+
     struct Shape {
         uint64_t shape = 0;
         uint64_t column = 0;
@@ -96,7 +105,7 @@ SongIdIndex& songIdIndex() {
 } // namespace
 
 int decodeSongID(int trackId) {
-    return decodeSongID(QString::number(trackId));
+    return songIdIndex().firstRow(trackId);
 }
 
 int decodeSongID(const QString& trackId) {

@@ -166,6 +166,34 @@ bool SongTable::number(int r, int c, int64_t& value) const {
     return value != kEmpty;
 }
 
+bool SongTable::leadingNumber(int r, int c, double& value) const {
+    const Column& col = checked(r, c);
+    if (col.kind != Kind::Number) return false;
+    if (!col.own.isEmpty() && col.own.contains(r)) return false;
+    const int64_t v = col.numbers[size_t(r)];
+    if (v == kEmpty) {
+        value = 0;
+        return true;
+    }
+    switch (col.shown) {
+    case Shown::Plain:
+    case Shown::PlainOrEmpty:
+        value = double(v);
+        return true;
+    case Shown::Size: {
+        // The tenths of a megabyte the text shows (DatabaseReader::sizeText): "12.3" is read
+        // as 123 / 10. An exact tie is the number formatting's, and the text's to tell.
+        const uint64_t q = uint64_t(uint32_t(v)) * 10;
+        const uint64_t rem = q & 0xfffff;
+        if (rem == 0x80000) return false;
+        value = double((q >> 20) + (rem > 0x80000 ? 1 : 0)) / 1e1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
     Column& col = checked(r, c);
     if (col.kind != Kind::Number || col.shown != shown || value == kEmpty) {

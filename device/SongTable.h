@@ -72,6 +72,10 @@ public:
     // The number a number column's cell shows; false when the cell holds a text of its own,
     // is empty, or the column keeps no numbers.
     bool number(int r, int c, int64_t& value) const;
+    // The number the cell's text begins with, as the sort reads number columns ("12",
+    // "12.3 MB", an empty cell 0), without making the text; false when only the text can
+    // tell (a text of its own, a form not read this way).
+    bool leadingNumber(int r, int c, double& value) const;
     // Stores a number; in a column that keeps no numbers, its text.
     void setNumber(int r, int c, int64_t value, Shown shown);
     // The index of a dictionary cell's text in its column's dictionary (0 is the empty

@@ -446,6 +446,15 @@ int ListBox::sourceRow(int row) const {
     return model_->rows[static_cast<size_t>(row)].source;
 }
 
+int ListBox::sourceRowOfCell(int row, int column) const {
+    checkRow(row);
+    checkColumn(column);
+    const ListBoxRow& r = model_->rows[static_cast<size_t>(row)];
+    if (r.source < 0 || !model_->source || column < r.cells.size() || column >= r.width)
+        return -1;
+    return r.source;
+}
+
 void ListBox::setCellSource(ListBoxCellSource* source) {
     if (model_->source == source) return;
     model_->ownAllCells();

@@ -163,6 +163,10 @@ public:
     void addRowFrom(const ListBox& from, int row);
     // The source row that row `row` stands for; -1 for a row holding its own cells.
     int sourceRow(int row) const;
+    // The source row whose cell `column` row `row` shows; -1 when the row holds that cell
+    // itself (a leading cell, or a row of its own). For callers that read the source's own
+    // form of the cell instead of its text.
+    int sourceRowOfCell(int row, int column) const;
     // The source the list's source rows read (not owned; nullptr: none). Replacing it first
     // makes the rows standing for the old source hold their cells themselves.
     void setCellSource(ListBoxCellSource* source);

@@ -6,7 +6,9 @@
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "browser/SongLists.h"
 #include "support/FakeDialogs.h"
+#include "support/SongTableFill.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +333,43 @@ TEST_F(SortTest, NumbersNeverFailEvenWithoutASongTable) {
     EXPECT_EQ(column(list, numCol), (QStringList{"", "x", "1", "3"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The lists' rows stand for the song table's rows, whose number cells the sort reads as the
+// table's numbers: the order is the one the same texts held by the list sort into.
+TEST_F(SortTest, RowsStandingForTheTableSortAsTheirTextsDo) {
+    // Sizes of whole, rounded and tied tenths of a megabyte; play counts, some never.
+    const uint32_t sizes[] = {262144, 1048576, 0, 943718, 5295308, 262143, 786432, 1048575};
+    const int32_t plays[] = {0, 3, 12, 0, 7, 100, 2, 3};
+    std::vector<ITunesDBBuilder::TrackSpec> tracks(8);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        tracks[i].title = QString("Song %1").arg(i);
+        tracks[i].size = sizes[i];
+        tracks[i].playCount = plays[i];
+        tracks[i].trackId = int32_t(900 - 7 * i);
+    }
+    ASSERT_EQ(TestSupport::readTracks(tracks), 8);
+    ListBox& list = *w->ListBox1;
+    auto sortedBy = [&](int c, bool ownTexts) {
+        TestSupport::showAllSongs(*w);
+        if (ownTexts) list.setCellSource(nullptr); // the rows take their cells' texts
+        list.setSortedColumn(-1);
+        list.pressHeader(c);
+        const QStringList order = column(list, songCol);
+        list.setCellSource(&SongLists::songTableSource());
+        return order;
+    };
+    for (int* c : {&numCol, &sizCol, &playCountCol, &addedCol}) {
+        SCOPED_TRACE(*c);
+        const QStringList fromTable = sortedBy(*c, false);
+        EXPECT_EQ(fromTable.size(), 8);
+        EXPECT_EQ(fromTable, sortedBy(*c, true));
+    }
+    EXPECT_EQ(sortedBy(sizCol, false).first(), "Song 2");
 }
 
 } // namespace
