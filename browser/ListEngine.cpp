@@ -45,6 +45,45 @@ bool isOneOf(const QString& cell, const QStringList& names) {
     return false;
 }
 
+// isOneOf for the cells of one song-table column. The names a column keeps as a dictionary
+// (artists, albums, composers) are each tested once, not once per song; any other cell is
+// tested as its text. The answers are forgotten when the table changes while the pass
+// gives way.
+class NameFilter {
+public:
+    NameFilter(const QStringList& names, int column) : names_(names), column_(column) {}
+
+    bool take(int row) {
+        const SongTable& songs = Module1::aSongs;
+        const uint32_t id = songs.dictionaryId(row, column_);
+        if (id == SongTable::kNoId) return isOneOf(songs.text(row, column_), names_);
+        const Versions now = versions();
+        if (now != seen_) {
+            answers_.clear();
+            seen_ = now;
+        }
+        if (id < answers_.size() && answers_[id] >= 0) return answers_[id] != 0;
+        // A copy: the test gives way, and the table may change meanwhile.
+        const QString name = songs.dictionary(column_)[id];
+        const bool hit = isOneOf(name, names_);
+        if (versions() == seen_) {
+            if (id >= answers_.size()) answers_.resize(songs.dictionary(column_).size(), -1);
+            answers_[id] = hit ? 1 : 0;
+        }
+        return hit;
+    }
+
+private:
+    using Versions = std::pair<uint64_t, uint64_t>;
+    Versions versions() const {
+        return {Module1::aSongs.shapeVersion(), Module1::aSongs.columnVersion(column_)};
+    }
+    const QStringList& names_;
+    const int column_;
+    std::vector<int8_t> answers_; // by dictionary index: -1 not yet asked
+    Versions seen_{0, 0};
+};
+
 // A playlist table cell as a 32-bit track id; false when it is not one, so that it can
 // name no song.
 bool trackIdOf(const QString& text, int32_t& id) {
@@ -91,15 +130,16 @@ void artistAlbumPass(MainWindow& w, int filterColumn) {
         results.setVisible(false);
         const QStringList albumNames = byAlbum ? selectedNames(albums) : QStringList();
         const QStringList artistNames = byArtist ? selectedNames(artists) : QStringList();
+        NameFilter albumFilter(albumNames, Module1::albCol);
+        NameFilter artistFilter(artistNames, filterColumn);
         for (int row = 1; row <= Module1::aSongs.ubound(1); ++row) {
             bool take;
             if (byArtist && byAlbum)
-                take = isOneOf(Module1::aSongs(row, Module1::albCol), albumNames) &&
-                       isOneOf(Module1::aSongs(row, filterColumn), artistNames);
+                take = albumFilter.take(row) && artistFilter.take(row);
             else if (byArtist)
-                take = isOneOf(Module1::aSongs(row, filterColumn), artistNames);
+                take = artistFilter.take(row);
             else
-                take = isOneOf(Module1::aSongs(row, Module1::albCol), albumNames);
+                take = albumFilter.take(row);
             if (take) addSongRow(filtered, row);
             yieldPoint();
         }

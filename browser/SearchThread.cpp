@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <vector>
 
 using SongLists::need;
 
@@ -43,10 +44,41 @@ struct SearchEnd {
 // afresh at every call, since the list engine may refill a list while the search yields.
 struct Source {
     ListBox* list = nullptr; // nullptr: the song table
+    // The answers for one dictionary column: by the name's index, -1 not yet asked, for one
+    // search text and one state of the table.
+    struct Asked {
+        QString text;
+        uint64_t shape = 0, column = 0;
+        bool operator==(const Asked&) const = default;
+    };
+    struct Answers {
+        Asked asked;
+        std::vector<int8_t> byId;
+    };
+    std::vector<Answers> answers;
     int first() const { return list ? 0 : 1; }
     int last() const { return list ? list->listCount() - 1 : Module1::aSongs.ubound(1); }
-    QString cell(int row, int column) const {
-        return list ? list->cell(row, column) : SongLists::songCell(row, column);
+    // Whether the text of cell (row, column) holds text, as textIndexOf finds it.
+    bool holds(int row, int column, const QString& text) {
+        if (list) return textIndexOf(list->cell(row, column), text) >= 0;
+        // The song table's cells are tested where they lie, without making their texts; a
+        // name a column keeps as a dictionary (artist, album, genre, ...) once per search
+        // text, not once per song.
+        const SongTable& songs = Module1::aSongs;
+        const uint32_t id = songs.dictionaryId(row, column);
+        if (id == SongTable::kNoId) {
+            QString holder;
+            return songs.view(row, column, holder).indexOf(text, 0, Qt::CaseInsensitive) >= 0;
+        }
+        const Asked now{text, songs.shapeVersion(), songs.columnVersion(column)};
+        if (size_t(column) >= answers.size()) answers.resize(size_t(column) + 1);
+        Answers& a = answers[size_t(column)];
+        if (!(a.asked == now)) a = Answers{now, {}};
+        if (id >= a.byId.size()) a.byId.resize(songs.dictionary(column).size(), -1);
+        int8_t& hit = a.byId[id];
+        if (hit < 0)
+            hit = QStringView(songs.dictionary(column)[id]).indexOf(text, 0, Qt::CaseInsensitive) >= 0;
+        return hit != 0;
     }
     // A result row showing what the source's row shows.
     void addTo(ListBox& results, int row) const {
@@ -95,7 +127,7 @@ void SearchThread::Event_Run() {
             // The row went while the search gave way: nothing left to test in it.
             if (row > source.last()) break;
             const QString text = field.text();
-            const bool hit = !text.isEmpty() && textIndexOf(source.cell(row, column), text) >= 0;
+            const bool hit = !text.isEmpty() && source.holds(row, column, text);
             yieldPoint();
             if (!hit) continue;
             // A matching row is listed whole, even when a stop is asked for meanwhile; a row

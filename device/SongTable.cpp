@@ -7,6 +7,12 @@
 #include <cstring>
 
 namespace {
+// Versions are drawn from one count for every table, so that a table made anew (or put in
+// another's place) never shows a version an index was made from before.
+uint64_t nextVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
 template <class V> void resizeTo(V& v, int rows, typename V::value_type empty) {
     v.resize(size_t(rows), empty);
 }
@@ -32,7 +38,7 @@ void SongTable::resizeColumn(Column& col, int rows) {
     }
     if (!col.own.isEmpty())
         col.own.removeIf([rows](const QHash<int, QString>::iterator& it) { return it.key() >= rows; });
-    ++col.version;
+    col.version = nextVersion();
 }
 
 void SongTable::redim(int rowUbound, int colUbound) {
@@ -41,14 +47,14 @@ void SongTable::redim(int rowUbound, int colUbound) {
     columns_.resize(size_t(colUbound + 1));
     for (Column& col : columns_)
         resizeColumn(col, rows_);
-    ++shapeVersion_;
+    shapeVersion_ = nextVersion();
 }
 
 void SongTable::clear() {
     release(columns_);
     release(arena_);
     rows_ = 0;
-    ++shapeVersion_;
+    shapeVersion_ = nextVersion();
 }
 
 void SongTable::reset(int rowUbound, const std::vector<ColumnType>& types) {
@@ -62,7 +68,7 @@ void SongTable::reset(int rowUbound, const std::vector<ColumnType>& types) {
         columns_[c].shown = types[c].shown;
         resizeColumn(columns_[c], rows_);
     }
-    ++shapeVersion_;
+    shapeVersion_ = nextVersion();
 }
 
 void SongTable::reserveArena(qsizetype units) {
@@ -133,7 +139,7 @@ SongTable::Span SongTable::toArena(const char16_t* p, qsizetype units) {
 
 void SongTable::set(int r, int c, const QString& text) {
     Column& col = checked(r, c);
-    ++col.version;
+    col.version = nextVersion();
     if (col.kind != Kind::Number && !col.own.isEmpty()) col.own.remove(r);
     switch (col.kind) {
     case Kind::Text:
@@ -200,7 +206,7 @@ void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
         set(r, c, numberText(value, shown));
         return;
     }
-    ++col.version;
+    col.version = nextVersion();
     if (!col.own.isEmpty()) col.own.remove(r);
     col.numbers[size_t(r)] = value;
 }
@@ -232,7 +238,7 @@ void SongTable::setDictionaryId(int r, int c, uint32_t id) {
     Column& col = checked(r, c);
     if (col.kind != Kind::Dictionary || id >= col.dictionary.texts.size())
         throw OutOfBoundsException();
-    ++col.version;
+    col.version = nextVersion();
     col.ids[size_t(r)] = id;
 }
 
@@ -242,7 +248,7 @@ void SongTable::setUtf16LE(int r, int c, const char* p, qsizetype units) {
         set(r, c, units > 0 ? Encodings::fromUtf16LE(p, units * 2) : QString());
         return;
     }
-    ++col.version;
+    col.version = nextVersion();
     Span s{};
     if (units > 0) {
         if (arena_.size() + size_t(units) > UINT32_MAX) throw OutOfBoundsException();

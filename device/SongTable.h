@@ -94,7 +94,8 @@ public:
     // text, dictionary and span cells, into holder (which is set to the text) for others.
     QStringView view(int r, int c, QString& holder) const;
 
-    // Changes whenever the table's shape changes, and with every write to column c.
+    // Changes whenever the table's shape changes, and with every write to column c; no two
+    // states of any tables share a version (0: a table never changed).
     uint64_t shapeVersion() const { return shapeVersion_; }
     uint64_t columnVersion(int c) const { return column(c).version; }
 

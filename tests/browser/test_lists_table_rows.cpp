@@ -167,3 +167,49 @@ TEST_F(TableRowsTest, AfterAnotherReadTheNextPassShowsItsSongs) {
 }
 
 } // namespace
+
+namespace {
+
+// The artist and album filters and a search of the whole table find the same songs whether
+// the table keeps its cells in its own forms (as the reader fills it) or as plain texts.
+class TableForms : public lists_test::ListsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TableForms, FiltersAndSearchFindTheSameSongsInEitherForm) {
+    using namespace Module1;
+    load(lists_test::smallLibrary());
+    if (GetParam()) {
+        SongTable plain;
+        plain.redim(aSongs.ubound(1), aSongs.ubound(2));
+        for (int r = 0; r <= aSongs.ubound(1); ++r)
+            for (int c = 0; c <= aSongs.ubound(2); ++c)
+                plain(r, c) = aSongs.text(r, c);
+        aSongs = plain;
+        ASSERT_EQ(aSongs.kind(artCol), SongTable::Kind::Text);
+    } else {
+        ASSERT_EQ(aSongs.kind(artCol), SongTable::Kind::Dictionary);
+    }
+    pass();
+    selectByName(*w->ListBox2, {"Beck"});
+    pass();
+    EXPECT_EQ(column(*w->ListBox1b, songCol),
+              (QStringList{"Loser", "Devils Haircut", "Where It's At"}));
+    selectByName(*w->ListBox3, {"Greatest Hits"});
+    pass();
+    EXPECT_EQ(column(*w->ListBox1b, songCol), (QStringList{"Where It's At"}));
+
+    w->ListBox2->setListIndex(0);
+    artistChanged = true;
+    pass();
+    ASSERT_TRUE(w->ListBox1->visible());
+    w->SearchField->setText(QStringLiteral("AN"));
+    timeToSearch = true;
+    pass();
+    ASSERT_TRUE(Scheduler::instance().runUntil([] { return !SearchThreadIsRunning; }));
+    // In titles, composers and albums alike.
+    EXPECT_EQ(column(*w->ListBox1c, songCol),
+              (QStringList{"Dancing Queen", "Loser", "Fernando", "Devils Haircut", "Where It's At"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TableForms, ::testing::Bool());
+
+} // namespace
