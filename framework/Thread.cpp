@@ -190,6 +190,11 @@ void Scheduler::kick() {
     if (!inPass_) timer_.start(0);
 }
 
+void Scheduler::setSliceMicroseconds(double us) {
+    sliceMicros_ = us;
+    sliceEnd_ = std::min(sliceEnd_, Clock::realMicroseconds() + us);
+}
+
 void Scheduler::startSlice() {
     yield_detail::countdown = kCheckEvery;
     sliceEnd_ = Clock::realMicroseconds() + sliceMicros_;

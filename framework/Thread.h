@@ -143,8 +143,10 @@ public:
     // run; an exception thrown by fn is rethrown on the fiber.
     void callOnMain(const std::function<void()>& fn);
 
-    // The length of a time slice; tests set 0 to switch at nearly every yield point.
-    void setSliceMicroseconds(double us) { sliceMicros_ = us; }
+    // The length of a time slice; tests set 0 to switch at nearly every yield point. It holds
+    // at once: a slice running (or the last one, whose end the main context's yield points
+    // wait for) ends no later than the new length from now.
+    void setSliceMicroseconds(double us);
     double sliceMicroseconds() const { return sliceMicros_; }
 
     // One pass: wakes the threads whose sleep is over and lets each ready thread run one

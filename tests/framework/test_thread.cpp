@@ -92,6 +92,21 @@ TEST_F(ThreadTest, MainContextYieldPointRunsThreadsWithoutTheEventLoop) {
     EXPECT_FALSE(t->isRunning());
 }
 
+// A shorter slice holds at once, also when the last thread ran a long slice just before: the
+// main context's yield points do not wait for that slice's end.
+TEST_F(ThreadTest, AShorterSliceHoldsAtOnce) {
+    Scheduler::instance().setSliceMicroseconds(600e6);
+    startThread([](LambdaThread&) {});
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+    Scheduler::instance().setSliceMicroseconds(0);
+    auto steps = std::make_shared<int>(0); // the thread may outlive this body when it fails
+    auto t = startThread([steps](LambdaThread&) { ++*steps; });
+    for (int i = 0; i < 1000000 && t->isRunning(); ++i)
+        yieldPoint();
+    EXPECT_EQ(*steps, 1);
+    EXPECT_FALSE(t->isRunning());
+}
+
 TEST_F(ThreadTest, PassRequestedFromAThreadDoesNotResumeOthers) {
     bool otherRanDuringCall = false;
     int otherSteps = 0;
