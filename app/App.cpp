@@ -14,10 +14,6 @@ namespace {
 App* theApp = nullptr;
 bool quitAsked = false;
 int quitExitCode = 0;
-std::function<void(int)>& quitHandler() {
-    static std::function<void(int)> h;
-    return h;
-}
 } // namespace
 
 App* App::instance() {
@@ -92,8 +88,15 @@ bool App::_AdvancediPodSettings_Action() {
 void App::requestQuit(int code) {
     quitAsked = true;
     quitExitCode = code;
-    if (quitHandler()) return quitHandler()(code);
-    QCoreApplication::exit(code);
+    ApplicationExit::instance().exit(code);
+}
+
+ApplicationExit& ApplicationExit::own() {
+    struct EventLoopExit final : ApplicationExit {
+        void exit(int code) override { QCoreApplication::exit(code); }
+    };
+    static EventLoopExit e;
+    return e;
 }
 
 void App::Quit() {
@@ -111,10 +114,6 @@ int App::quitCode() {
 int App::exec() {
     if (quitAsked) return quitExitCode;
     return QApplication::exec();
-}
-
-void App::setQuitHandler(std::function<void(int)> handler) {
-    quitHandler() = std::move(handler);
 }
 
 void App::resetQuitRequest() {

@@ -1,10 +1,10 @@
 #pragma once
 #include "framework/Date.h"
+#include "framework/Seam.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // The application object: it installs the menu bar and its application-level menu handlers,
 // creates the main window (whose Open event runs the start-up sequence) and carries the
@@ -50,10 +50,17 @@ public:
     // Runs the event loop unless a quit was requested already; the exit status.
     static int exec();
 
-    // Tests: sees quit requests instead of the framework (nullptr goes back); forgets the
-    // request made so far.
-    static void setQuitHandler(std::function<void(int code)> handler);
+    // Tests: forgets the request made so far.
     static void resetQuitRequest();
+};
+
+// Where a quit request goes: ApplicationExit::instance() is the framework's (the event loop
+// ends with the code) unless a test put another in (tests/support/FakeWindowsAndJobs.h).
+class ApplicationExit : public Seam<ApplicationExit> {
+public:
+    virtual ~ApplicationExit() = default;
+    static ApplicationExit& own();
+    virtual void exit(int code) = 0;
 };
 
 // File types the program names when it opens a file dialog or creates a file.

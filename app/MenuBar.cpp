@@ -300,8 +300,8 @@ bool MainWindow::_FileRefreshiPodList_Action() {
 }
 
 bool MainWindow::_HelpTarsewick_Action() {
-    Platform::launcher().openUrl(QStringLiteral("http://") + App::makerHost() +
-                                 QStringLiteral("/index.html"));
+    Platform::Launcher::instance().openUrl(QStringLiteral("http://") + App::makerHost() +
+                                           QStringLiteral("/index.html"));
     return false;
 }
 

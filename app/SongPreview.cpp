@@ -87,5 +87,5 @@ void MainWindow::OpenMovie(const FolderItem& f) {
         app = FolderItem();
     }
     // Whether the player could be started is not looked at.
-    if (!app.isNil() && app.exists()) Platform::launcher().openDocumentWith(app, f, true);
+    if (!app.isNil() && app.exists()) Platform::Launcher::instance().openDocumentWith(app, f, true);
 }

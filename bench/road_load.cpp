@@ -117,7 +117,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
     FakeSpecialFolders folders;
     FakeVolumes volumes;
     ScopedFakeDialogs dialogs;
-    FakeProcessRunner commands;
+    ScopedFakeProcessRunner commands;
 
     addLargeIPod(volumes, songs);
     writeReturningUsersPrefs();

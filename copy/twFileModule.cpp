@@ -20,15 +20,6 @@ namespace twFileModule {
 
 namespace {
 
-Testing::StreamOpener& sourceOpener() {
-    static Testing::StreamOpener f;
-    return f;
-}
-Testing::StreamOpener& targetOpener() {
-    static Testing::StreamOpener f;
-    return f;
-}
-
 // Both ends are opened by descriptor, their paths encoded the one way every other call
 // encodes them (NativePath): the file tested and the file opened are the same.
 std::unique_ptr<QIODevice> adopt(int fd, QIODevice::OpenMode mode) {
@@ -39,19 +30,6 @@ std::unique_ptr<QIODevice> adopt(int fd, QIODevice::OpenMode mode) {
         return nullptr;
     }
     return file;
-}
-
-std::unique_ptr<QIODevice> openSource(const FolderItem& f) {
-    if (sourceOpener()) return sourceOpener()(f);
-    // A FIFO or a device in a song's place is not a song: it would never end.
-    return adopt(FileRead::openRegular(f.path()), QIODevice::ReadOnly);
-}
-
-std::unique_ptr<QIODevice> openTarget(const FolderItem& f) {
-    if (targetOpener()) return targetOpener()(f);
-    const int fd = ::open(NativePath::encode(f.path()).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return adopt(fd, QIODevice::WriteOnly);
 }
 
 int fileHandle(QIODevice& d) {
@@ -70,9 +48,10 @@ QProgressBar& fileBar() {
 }
 
 bool chunkedCopy(const FolderItem& source, const FolderItem& target, bool showProgress) {
-    std::unique_ptr<QIODevice> in = openSource(source);
+    CopyStreams& streams = CopyStreams::instance();
+    std::unique_ptr<QIODevice> in = streams.openSource(source);
     if (!in) throw NilObjectException("NilObjectException: source stream");
-    std::unique_ptr<QIODevice> out = openTarget(target);
+    std::unique_ptr<QIODevice> out = streams.openTarget(target);
     if (!out) throw NilObjectException("NilObjectException: target stream");
 
     if (showProgress) {
@@ -86,7 +65,7 @@ bool chunkedCopy(const FolderItem& source, const FolderItem& target, bool showPr
     // Between the program's own files the kernel moves the chunks (no copy through our
     // memory); streams given by a test go through read and write.
     const int inFd = fileHandle(*in), outFd = fileHandle(*out);
-    const bool kernel = !sourceOpener() && !targetOpener() && inFd >= 0 && outFd >= 0;
+    const bool kernel = &streams == &CopyStreams::own() && inFd >= 0 && outFd >= 0;
     QByteArray chunk;
     if (!kernel) chunk = QByteArray(static_cast<qsizetype>(kChunkSize), Qt::Uninitialized);
     // One chunk: the bytes copied, 0 at the source's end, -1 when reading or writing failed.
@@ -181,13 +160,20 @@ bool CopyFile(const FolderItem& source, const FolderItem& destination, bool show
     return platformCopy(source, target, showProgress);
 }
 
-namespace Testing {
-void setSourceOpener(StreamOpener opener) {
-    sourceOpener() = std::move(opener);
+CopyStreams& CopyStreams::own() {
+    static CopyStreams streams;
+    return streams;
 }
-void setTargetOpener(StreamOpener opener) {
-    targetOpener() = std::move(opener);
+
+std::unique_ptr<QIODevice> CopyStreams::openSource(const FolderItem& f) {
+    // A FIFO or a device in a song's place is not a song: it would never end.
+    return adopt(FileRead::openRegular(f.path()), QIODevice::ReadOnly);
 }
-} // namespace Testing
+
+std::unique_ptr<QIODevice> CopyStreams::openTarget(const FolderItem& f) {
+    const int fd = ::open(NativePath::encode(f.path()).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return adopt(fd, QIODevice::WriteOnly);
+}
 
 } // namespace twFileModule

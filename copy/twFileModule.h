@@ -1,8 +1,8 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QIODevice>
-#include <functional>
 #include <memory>
 
 // The file copier the copy job and the iTunes jobs use for files on a mounted volume.
@@ -30,13 +30,18 @@ inline constexpr qint64 kMegabyte = 1048576;  // unit of the threshold
 bool CopyFile(const FolderItem& source, const FolderItem& destination, bool showProgress,
               int threshold);
 
-namespace Testing {
-// How the chunked copy opens its two streams, for tests that make a read or a write fail at
-// a chosen point. An opener returns an open device, or nullptr when the file cannot be
-// opened. An empty function goes back to the real files.
-using StreamOpener = std::function<std::unique_ptr<QIODevice>(const FolderItem& file)>;
-void setSourceOpener(StreamOpener opener);
-void setTargetOpener(StreamOpener opener);
-} // namespace Testing
+// How the chunked copy opens its two streams: CopyStreams::instance() is the files themselves
+// unless a test put in streams that make a read or a write fail at a chosen point
+// (tests/support/FakeCopyStreams.h). Between the program's own files the kernel moves the
+// chunks; other streams go through read and write.
+class CopyStreams : public Seam<CopyStreams> {
+public:
+    virtual ~CopyStreams() = default;
+    static CopyStreams& own();
+    // An open device, or nullptr when the file cannot be opened.
+    virtual std::unique_ptr<QIODevice> openSource(const FolderItem& file);
+    // The file made (or emptied) and open for writing, or nullptr.
+    virtual std::unique_ptr<QIODevice> openTarget(const FolderItem& file);
+};
 
 } // namespace twFileModule

@@ -35,11 +35,6 @@ namespace {
 // A data object's text is at most this many bytes; longer lengths are cut to it.
 constexpr int kMaxTextBytes = 6000;
 
-std::function<int()>& volumeSource() {
-    static std::function<int()> source;
-    return source;
-}
-
 // The tag search. Every byte of a database is looked at about twice, so it compares 16 or
 // 32 starting positions at once where the processor allows.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -987,7 +982,7 @@ QByteArray playlistPart(const QByteArray& db) {
 
 namespace {
 FolderItem selectedVolume() {
-    const int index = volumeSource() ? volumeSource()() : Module1::currentiPod;
+    const int index = SelectedVolume::instance().index();
     const FolderItem root = Platform::volume(index);
     if (root.isNil()) throw NilObjectException();
     return root;
@@ -1000,10 +995,6 @@ FolderItem selectediPodITunesFolder() {
 
 bool onSelectediPod(const FolderItem& file) {
     return file.resolvesInside(selectedVolume());
-}
-
-void setSelectedVolumeSource(std::function<int()> source) {
-    volumeSource() = std::move(source);
 }
 
 } // namespace DatabaseReader

@@ -2,6 +2,7 @@
 #include "device/SongTable.h"
 #include "framework/CheckedArray.h"
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QByteArray>
 #include <QString>
@@ -152,13 +153,23 @@ qsizetype playlistPartOffset(const QByteArray& db);
 
 // The folder "iTunes" inside "iPod_Control" on the volume of the mounted iPod that the
 // device list gives for the selected row of the device pop-up (the item may not exist).
-// Throws NilObjectException when that volume is not mounted. The volume index comes from
-// the source installed with setSelectedVolumeSource (the main window gives
-// Module1.aAvailableiPods of VolumePopup's selected row); without one, Module1.currentiPod.
+// Throws NilObjectException when that volume is not mounted. The volume index is
+// SelectedVolume::instance()'s.
 FolderItem selectediPodITunesFolder();
 // Whether file, links followed, lies on the selected iPod's volume: a device file linked to
 // a file of the user's is not the device's, and is read as missing.
 bool onSelectediPod(const FolderItem& file);
-void setSelectedVolumeSource(std::function<int()> source);
+
+// Which mounted volume the device's files are read from. SelectedVolume::instance() is the
+// program's own (device/SongTableLoad.cpp): Module1.aAvailableiPods of the main window's
+// VolumePopup's selected row, Module1.currentiPod without a main window; a test may put
+// another in (tests/support/FakeWindowsAndJobs.h).
+class SelectedVolume : public Seam<SelectedVolume> {
+public:
+    virtual ~SelectedVolume() = default;
+    static SelectedVolume& own();
+    // The volume index (Platform::volume).
+    virtual int index() = 0;
+};
 
 } // namespace DatabaseReader

@@ -178,10 +178,6 @@ void load(MainWindow& w, const FolderItem& file) {
 }
 
 void buildNewList(MainWindow& w) {
-    // The reader's files follow the pop-up's selected row.
-    DatabaseReader::setSelectedVolumeSource(
-        [] { return selectedVolumeIndex(DeviceRoad::mainWindow()); });
-
     if (!Module1::iPodFound && !MobileDevice::connected && !Module1::MobileDeviceFound) {
         // No device known: the search reads the one it finds.
         Module1::FindiPod();
@@ -200,6 +196,18 @@ void buildNewList(MainWindow& w) {
 }
 
 } // namespace
+
+DatabaseReader::SelectedVolume& DatabaseReader::SelectedVolume::own() {
+    // The reader's files follow the pop-up's selected row.
+    struct PopupVolume final : SelectedVolume {
+        int index() override {
+            const MainWindow* w = MainWindow::existing();
+            return w ? selectedVolumeIndex(*w) : Module1::currentiPod;
+        }
+    };
+    static PopupVolume volume;
+    return volume;
+}
 
 void DeviceRoad::showArtistList(MainWindow& w) {
     ListBox& artists = need(w.ListBox2);

@@ -78,7 +78,7 @@ void NewVersionWindow::DisclosureTriangle1_Action() {
 }
 
 void NewVersionWindow::YesButton_Action() {
-    Platform::launcher().openUrl(Module1::webAddress);
+    Platform::Launcher::instance().openUrl(Module1::webAddress);
     // Hidden, not closed: the poll is not started for a program that is quitting.
     hide();
     App::Quit();

@@ -107,7 +107,7 @@ void TroubleshootingWindow::OkButton_Action() {
 
 void TroubleshootingWindow::OpenReadmeButton_Action() {
     if (readMeF.isNil() || !readMeF.exists()) return;
-    Platform::launcher().openDocument(readMeF);
+    Platform::Launcher::instance().openDocument(readMeF);
     close();
 }
 

@@ -54,13 +54,6 @@ QStringList desktopEntryCommand(const QString& entryPath, const QString& documen
     return command;
 }
 
-Launcher& systemLauncher() {
-    static Launcher l;
-    return l;
-}
-
-Launcher* installed = nullptr;
-
 } // namespace
 
 bool Launcher::openDocument(const FolderItem& document) {
@@ -91,12 +84,9 @@ bool Launcher::openUrl(const QString& url) {
     return QDesktopServices::openUrl(u);
 }
 
-Launcher& launcher() {
-    return installed ? *installed : systemLauncher();
-}
-
-void setLauncher(Launcher* l) {
-    installed = l;
+Launcher& Launcher::own() {
+    static Launcher l;
+    return l;
 }
 
 } // namespace Platform

@@ -1,14 +1,18 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QString>
 
 // Hands documents and web addresses to other programs.
 namespace Platform {
 
-class Launcher {
+// Launcher::instance() is the system's (these methods as defined here) unless a test put
+// another in (tests/support/FakeProcessRunner.h).
+class Launcher : public Seam<Launcher> {
 public:
     virtual ~Launcher() = default;
+    static Launcher& own();
     // Opens `document` in its default application (QDesktopServices). True when it was handed on.
     virtual bool openDocument(const FolderItem& document);
     // Opens `document` with `application`: an executable file is started with the document's
@@ -21,10 +25,5 @@ public:
     // would start a program.
     virtual bool openUrl(const QString& url);
 };
-
-// The launcher in use: the system's, unless a test installed another.
-Launcher& launcher();
-// Installs `l` (not owned); nullptr goes back to the system's.
-void setLauncher(Launcher* l);
 
 } // namespace Platform

@@ -35,21 +35,11 @@ public:
     }
 };
 
-SystemProcessRunner& systemRunner() {
-    static SystemProcessRunner runner;
-    return runner;
-}
-
-ProcessRunner* installed = nullptr;
-
 } // namespace
 
-ProcessRunner& processRunner() {
-    return installed ? *installed : systemRunner();
-}
-
-void setProcessRunner(ProcessRunner* runner) {
-    installed = runner;
+ProcessRunner& ProcessRunner::own() {
+    static SystemProcessRunner runner;
+    return runner;
 }
 
 } // namespace Platform

@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/Seam.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,24 +17,22 @@ struct ProcessResult {
     bool succeeded() const { return started && !timedOut && exitCode == 0; }
 };
 
-class ProcessRunner {
+// ProcessRunner::instance() is the system's (QProcess) unless a test put another in
+// (tests/support/FakeProcessRunner.h).
+class ProcessRunner : public Seam<ProcessRunner> {
 public:
     virtual ~ProcessRunner() = default;
+    static ProcessRunner& own();
     // Runs `program` with `arguments` synchronously (the calling thread waits) and returns when
     // it ends or when `timeoutMs` have passed, in which case it is killed.
     virtual ProcessResult run(const QString& program, const QStringList& arguments,
                               int timeoutMs) = 0;
 };
 
-// The runner in use: the system's, unless a test installed another.
-ProcessRunner& processRunner();
-// Installs `runner` (not owned); nullptr goes back to the system's.
-void setProcessRunner(ProcessRunner* runner);
-
 constexpr int kDefaultProcessTimeoutMs = 30000;
 inline ProcessResult runProcess(const QString& program, const QStringList& arguments,
                                 int timeoutMs = kDefaultProcessTimeoutMs) {
-    return processRunner().run(program, arguments, timeoutMs);
+    return ProcessRunner::instance().run(program, arguments, timeoutMs);
 }
 
 } // namespace Platform

@@ -40,7 +40,7 @@ protected:
         MobileDevice::Testing::reset();
         registerBaseline = 0;
         phone.reset();
-        quits.clear();
+        appExit.codes.clear();
         iTunesJobs.libraryFound = true;
         for (CallLog* fake : std::initializer_list<CallLog*>{&helpWindows, &settingsWindows,
                                                              &recoverSongs, &iTunesJobs})
@@ -59,7 +59,6 @@ protected:
 
         StartupSequence::setStepObserver([this](const QString& s) { steps << s; });
         App::resetQuitRequest();
-        App::setQuitHandler([this](int code) { quits << code; });
     }
 
     void TearDown() override {
@@ -68,7 +67,6 @@ protected:
         MobileDevice::Testing::reset();
         TestSupport::processDeferredDeletes();
         StartupSequence::setStepObserver(nullptr);
-        App::setQuitHandler(nullptr);
         App::resetQuitRequest();
         StartupOptions::setApplicationFolderForTesting(FolderItem());
         Platform::resetSystemVersion();
@@ -97,8 +95,8 @@ protected:
     MainWindow& start() { return MainWindow::instance(); }
 
     QTemporaryDir tmp;
-    FakeProcessRunner runner;
-    FakeLauncher launcher;
+    ScopedFakeProcessRunner runner;
+    ScopedFakeLauncher launcher;
     ScopedFakeDialogs dialogs;
     QStringList log;
     ScopedFakeHelpWindows helpWindows{&log};
@@ -119,6 +117,6 @@ protected:
         registerBaseline = MobileDevice::Testing::registerCalls();
     }
     int registerBaseline = 0;
-    QList<int> quits;
+    ScopedFakeApplicationExit appExit;
     ScopedFakeMobileDevice phone;
 };

@@ -130,7 +130,7 @@ protected:
         Module1::setPingHost(QString());
         Module1::resetToStartValues();
     }
-    FakeProcessRunner runner_;
+    ScopedFakeProcessRunner runner_;
 };
 
 TEST_F(InternetTest, OnePingWithATwoSecondLimitEveryTime) {
@@ -198,7 +198,7 @@ TEST_F(InternetTest, TheHostIsASetting) {
 }
 
 TEST(KillProcess, SendsSignalThreeByNameAndIgnoresTheOutcome) {
-    FakeProcessRunner runner;
+    ScopedFakeProcessRunner runner;
     runner.answer("killall", 1, "iTunes: no process found");
     runner.answer("killall", FakeProcessRunner::notFound());
     Module1::KillProcess("iTunes");

@@ -32,7 +32,7 @@ TEST_F(StartupTest, FirstStartWithoutPrefsShowsTheReadMeAfterThePollAndBeforeThe
     EXPECT_TRUE(registered());
     EXPECT_EQ(w.FindiPodTimer->mode(), Timer::ModeMultiple);
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(appExit.codes.isEmpty());
 
     // The helpers of an earlier run are ended, Tessaly first; the new shells run nothing.
     const auto kills = runner.callsOf("killall");
@@ -83,7 +83,7 @@ TEST_F(StartupTest, SystemOlderThan1039IsRefused) {
     start();
     EXPECT_EQ(dialogs.messages(),
               QStringList{"Korvessa requires Mac OS X 10.3.9 or higher to run."});
-    EXPECT_EQ(quits, QList<int>{0});
+    EXPECT_EQ(appExit.codes, QList<int>{0});
     EXPECT_TRUE(App::quitRequested());
     EXPECT_EQ(App::quitCode(), 0);
     EXPECT_EQ(steps, QStringList{"system version"});
@@ -265,7 +265,7 @@ TEST_F(StartupTest, AFailureStopsTheSequenceWithItsMessage) {
     EXPECT_FALSE(steps.contains("MobileDevice probe"));
     EXPECT_EQ(w.FindiPodTimer->mode(), Timer::ModeMultiple); // started before the failure
     EXPECT_TRUE(w.isVisible());                              // the window stays open
-    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(appExit.codes.isEmpty());
 
     TearDown();
     SetUp();
@@ -300,7 +300,7 @@ TEST_F(StartupTest, ClosingTheWindowWritesThePrefsAndQuits) {
     EXPECT_FALSE(workingCopy.exists());
     EXPECT_FALSE(staging.exists());
     EXPECT_TRUE(prefsFile().exists());
-    EXPECT_EQ(quits, QList<int>{0});
+    EXPECT_EQ(appExit.codes, QList<int>{0});
     // A closed window is made anew, with its start-up, by the next access.
     EXPECT_EQ(MainWindow::existing(), nullptr);
     steps.clear();
@@ -328,7 +328,7 @@ TEST_F(StartupTest, AFailureInTheFirstShutDownStepLeavesThePrefsAndMakesNoQuitRe
     EXPECT_EQ(dialogs.messages(), QStringList{"NilObject in Close"});
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
-    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(appExit.codes.isEmpty());
     EXPECT_FALSE(App::quitRequested());
 }
 
@@ -338,7 +338,7 @@ TEST_F(StartupTest, QuitFromTheMenuDoesWhatClosingDoes) {
     ASSERT_NE(quit, nullptr);
     quit->trigger();
     EXPECT_TRUE(prefsFile().exists());
-    EXPECT_EQ(quits, QList<int>{0});
+    EXPECT_EQ(appExit.codes, QList<int>{0});
     EXPECT_EQ(MainWindow::existing(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "copy/twFileModule.h"
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
+#include "support/FakeCopyStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -113,22 +114,19 @@ protected:
         bar().setMaximum(100);
         bar().setValue(0);
     }
-    void TearDown() override {
-        twFileModule::Testing::setSourceOpener({});
-        twFileModule::Testing::setTargetOpener({});
-        Module1::resetToStartValues();
-    }
+    void TearDown() override { Module1::resetToStartValues(); }
     static QProgressBar& bar() { return *ProgressWindow::instance().ProgressBar2; }
     QString path(const QString& name) const { return tmp.path() + "/" + name; }
     FolderItem item(const QString& name) const { return FolderItem(path(name)); }
     // Copies through a watched source stream.
     bool watchedCopy(const QString& src, const QString& dst, WatchedSource::Log& log,
                      int threshold = 10) {
-        twFileModule::Testing::setSourceOpener([&log](const FolderItem& f) {
+        ScopedFakeCopyStreams streams;
+        streams.source = [&log](const FolderItem& f) {
             auto d = std::make_unique<WatchedSource>(f.path(), log);
             if (!d->open(QIODevice::ReadOnly)) return std::unique_ptr<QIODevice>();
             return std::unique_ptr<QIODevice>(std::move(d));
-        });
+        };
         return twFileModule::CopyFile(item(src), item(dst), true, threshold);
     }
 
@@ -217,15 +215,15 @@ TEST_F(CopyFileTest, ReadErrorStopsTheCopy) {
 TEST_F(CopyFileTest, FullDiskStopsTheCopy) {
     makeFile(path("big"), 12 * MiB);
     FullDiskTarget* target = nullptr;
-    twFileModule::Testing::setTargetOpener([&](const FolderItem& f) {
+    ScopedFakeCopyStreams streams;
+    streams.target = [&](const FolderItem& f) {
         auto d = std::make_unique<FullDiskTarget>(f.path(), 3 * MiB + 10);
         target = d.get();
         if (!d->open(QIODevice::WriteOnly)) return std::unique_ptr<QIODevice>();
         return std::unique_ptr<QIODevice>(std::move(d));
-    });
+    };
     EXPECT_FALSE(twFileModule::CopyFile(item("big"), item("copy"), true, 10));
     EXPECT_FALSE(item("copy").exists());
-    twFileModule::Testing::setTargetOpener({});
 }
 
 // The same on a real small file system, both paths of the copier.
@@ -305,8 +303,8 @@ TEST_F(CopyFileTest, StreamsThatCannotBeOpened) {
     // A target in a folder that is not there.
     EXPECT_THROW(twFileModule::CopyFile(item("big"), item("no/such/copy"), true, 10),
                  NilObjectException);
-    twFileModule::Testing::setSourceOpener(
-        [](const FolderItem&) { return std::unique_ptr<QIODevice>(); });
+    ScopedFakeCopyStreams streams;
+    streams.source = [](const FolderItem&) { return std::unique_ptr<QIODevice>(); };
     EXPECT_THROW(twFileModule::CopyFile(item("big"), item("copy"), true, 10), NilObjectException);
     EXPECT_FALSE(item("copy").exists()); // nothing made before the failure
     // The platform copy reports it in its result.

@@ -3,6 +3,7 @@
 #include "test_copyjob_fixture.h"
 
 #include "browser/SongLists.h"
+#include "support/FakeCopyStreams.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -254,12 +255,13 @@ TEST_F(CopyJobTest, RenamingStagesEachSongInItsFolderFirst) {
     select({0});
     // The copier is asked for the staged name; the pattern name comes by renaming.
     QStringList opened;
-    twFileModule::Testing::setTargetOpener([&](const FolderItem& f) -> std::unique_ptr<QIODevice> {
+    ScopedFakeCopyStreams streams;
+    streams.target = [&](const FolderItem& f) -> std::unique_ptr<QIODevice> {
         opened << f.name();
         auto file = std::make_unique<QFile>(f.path());
         if (!file->open(QIODevice::WriteOnly)) return nullptr;
         return file;
-    });
+    };
     songs[0].bytes = content(9, 11 * 1048576); // above the copier's 10 MB threshold
     ASSERT_TRUE(writeFile(sourcePath(0), songs[0].bytes));
     runJob(destination);

@@ -131,8 +131,6 @@ protected:
         Module1::ipSHLCon.reset();
         iPhoneShell::setResourcesFolder(QString());
         CopyJob::resetPhoneTransfers();
-        twFileModule::Testing::setSourceOpener(nullptr);
-        twFileModule::Testing::setTargetOpener(nullptr);
         resetCopyGlobals();
         Clock::setVirtual(false);
     }

@@ -1,5 +1,6 @@
 // The copy job's overwrite rules for a target that exists, and what a failed or cancelled
 // copy leaves behind.
+#include "support/FakeCopyStreams.h"
 #include "test_copyjob_fixture.h"
 
 using namespace copyjob;
@@ -133,11 +134,12 @@ protected:
 };
 
 TEST_F(CopyJobLargeSong, CancelMidFileLeavesNoPartFileAndSkipsTheRest) {
-    twFileModule::Testing::setSourceOpener([](const FolderItem& f) -> std::unique_ptr<QIODevice> {
+    ScopedFakeCopyStreams streams;
+    streams.source = [](const FolderItem& f) -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<CancellingSource>(f.path());
         if (!file->open(QIODevice::ReadOnly)) return nullptr;
         return file;
-    });
+    };
     for (int naming : {0, 2}) {
         SCOPED_TRACE(naming);
         Module1::RenameSongsWhenCopied = naming;
@@ -151,11 +153,12 @@ TEST_F(CopyJobLargeSong, CancelMidFileLeavesNoPartFileAndSkipsTheRest) {
 TEST_F(CopyJobLargeSong, CopyOverOriginalsKeepsTheOldCopyWhenTheNewOneIsCancelled) {
     Module1::copyOverOrig = true;
     existingTarget(3600);
-    twFileModule::Testing::setSourceOpener([](const FolderItem& f) -> std::unique_ptr<QIODevice> {
+    ScopedFakeCopyStreams streams;
+    streams.source = [](const FolderItem& f) -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<CancellingSource>(f.path());
         if (!file->open(QIODevice::ReadOnly)) return nullptr;
         return file;
-    });
+    };
     runJob(destination);
     EXPECT_EQ(readFile(target.path()), QByteArray("the copy made before"));
     EXPECT_EQ(filesBelow(destination.path()), QStringList{QStringLiteral("AAAA.mp3")});
@@ -164,11 +167,12 @@ TEST_F(CopyJobLargeSong, CopyOverOriginalsKeepsTheOldCopyWhenTheNewOneIsCancelle
 TEST_F(CopyJobLargeSong, CopyOverOriginalsKeepsTheOldCopyWhenTheNewOneFails) {
     Module1::copyOverOrig = true;
     existingTarget(3600);
-    twFileModule::Testing::setTargetOpener([](const FolderItem& f) -> std::unique_ptr<QIODevice> {
+    ScopedFakeCopyStreams streams;
+    streams.target = [](const FolderItem& f) -> std::unique_ptr<QIODevice> {
         auto file = std::make_unique<FailingTarget>(f.path());
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return nullptr;
         return file;
-    });
+    };
     runJob(destination);
     EXPECT_EQ(readFile(target.path()), QByteArray("the copy made before"));
     // The small song went by the platform copy and arrived; the failed one is reported, once.
@@ -178,8 +182,8 @@ TEST_F(CopyJobLargeSong, CopyOverOriginalsKeepsTheOldCopyWhenTheNewOneFails) {
 }
 
 TEST_F(CopyJobLargeSong, ATargetThatCannotBeMadeIsAFailedSongNotAFailedJob) {
-    twFileModule::Testing::setTargetOpener(
-        [](const FolderItem&) -> std::unique_ptr<QIODevice> { return nullptr; });
+    ScopedFakeCopyStreams streams;
+    streams.target = [](const FolderItem&) -> std::unique_ptr<QIODevice> { return nullptr; };
     runJob(destination);
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("1 song could not be copied.")});
     EXPECT_EQ(filesBelow(destination.path()), QStringList{QStringLiteral("CCCC.m4a")});

@@ -16,7 +16,6 @@
 inline void clearDatabaseGlobals() {
     ReadPlaylistsThread::stopAll();
     Module1::resetToStartValues();
-    DatabaseReader::setSelectedVolumeSource(nullptr);
 }
 
 class DatabaseTest : public ::testing::Test {

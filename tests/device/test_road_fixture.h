@@ -40,7 +40,6 @@ inline void resetDeviceGlobals() {
     ReadPlaylistsThread::stopAll();
     Module1::resetToStartValues();
     Module1::setColumnIndexes();
-    DatabaseReader::setSelectedVolumeSource(nullptr);
     MobileDevice::Testing::reset();
     if (iPhoneDetectedWindow::exists()) delete &iPhoneDetectedWindow::instance();
 }
@@ -120,7 +119,7 @@ protected:
     FakeSpecialFolders folders;
     FakeVolumes volumes;
     ScopedFakeDialogs dialogs;
-    FakeProcessRunner commands;
+    ScopedFakeProcessRunner commands;
     MainWindow* w = nullptr;
 };
 

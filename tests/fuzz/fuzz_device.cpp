@@ -13,6 +13,7 @@
 #include "device/Playlists.h"
 #include "framework/FolderItem.h"
 #include "support/FakeVolumes.h"
+#include "support/FakeWindowsAndJobs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FakeDialogs::global().clear();
     Module1::iPodFound = true;
     Module1::currentiPod = 1;
-    DatabaseReader::setSelectedVolumeSource([] { return 1; });
+    ScopedFakeSelectedVolume selected(1);
 
     // The song-table load's order: the compressed database wins, inflated to a working copy.
     const FolderItem folder = DatabaseReader::selectediPodITunesFolder();

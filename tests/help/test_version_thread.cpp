@@ -71,7 +71,7 @@ TEST_F(VersionThreadTest, ADifferentVersionIsAnnouncedAndNoStartsThePoll) {
     EXPECT_TRUE(pollStarted(w));
     EXPECT_TRUE(Scheduler::instance().runUntilIdle(5000)); // the reader has ended
     EXPECT_TRUE(launcher.opens.empty());
-    EXPECT_TRUE(quits.isEmpty());
+    EXPECT_TRUE(appExit.codes.isEmpty());
 }
 
 TEST_F(VersionThreadTest, YesOpensTheDownloadPageAndQuits) {
@@ -88,7 +88,7 @@ TEST_F(VersionThreadTest, YesOpensTheDownloadPageAndQuits) {
     EXPECT_EQ(launcher.opens[0].kind, FakeLauncher::Kind::Url);
     EXPECT_EQ(launcher.opens[0].url, "https://www.korvessa.example/get/4.1");
     EXPECT_FALSE(nv->isVisible());
-    EXPECT_EQ(quits, QList<int>{0});
+    EXPECT_EQ(appExit.codes, QList<int>{0});
     EXPECT_TRUE(Scheduler::instance().runUntilIdle(5000));
 }
 

@@ -37,7 +37,7 @@ TEST(LauncherTest, OpensADocumentWithAnExecutable) {
     const FolderItem app = writeRecorder(dir.path(), out);
     const FolderItem doc(dir.path() + "/My Video; 1.m4v");
     QFile(doc.path()).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(launcher().openDocumentWith(app, doc, true));
+    ASSERT_TRUE(Launcher::instance().openDocumentWith(app, doc, true));
     EXPECT_EQ(waitForFile(out), doc.path().toUtf8() + "\n");
 }
 
@@ -53,7 +53,7 @@ TEST(LauncherTest, OpensADocumentWithADesktopEntry) {
                 .toUtf8());
     f.close();
     const FolderItem doc(dir.path() + "/a b.mp4");
-    ASSERT_TRUE(launcher().openDocumentWith(entry, doc, true));
+    ASSERT_TRUE(Launcher::instance().openDocumentWith(entry, doc, true));
     EXPECT_EQ(waitForFile(out), "--play\n" + doc.path().toUtf8() + "\n--name=\n100%\n");
 }
 
@@ -62,22 +62,23 @@ TEST(LauncherTest, RefusesWhatCannotBeStarted) {
     const FolderItem plain(dir.path() + "/notes.txt");
     QFile(plain.path()).open(QIODevice::WriteOnly);
     const FolderItem doc(dir.path() + "/a.mp4");
-    EXPECT_FALSE(launcher().openDocumentWith(plain, doc, true)); // not executable
-    EXPECT_FALSE(launcher().openDocumentWith(FolderItem(dir.path() + "/missing"), doc, true));
-    EXPECT_FALSE(launcher().openDocumentWith(FolderItem(), doc, true));
-    EXPECT_FALSE(launcher().openDocument(FolderItem(dir.path() + "/missing.rtf")));
+    EXPECT_FALSE(Launcher::instance().openDocumentWith(plain, doc, true)); // not executable
+    EXPECT_FALSE(
+        Launcher::instance().openDocumentWith(FolderItem(dir.path() + "/missing"), doc, true));
+    EXPECT_FALSE(Launcher::instance().openDocumentWith(FolderItem(), doc, true));
+    EXPECT_FALSE(Launcher::instance().openDocument(FolderItem(dir.path() + "/missing.rtf")));
 }
 
 TEST(LauncherTest, OnlyWebAddressesGoToTheBrowser) {
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ssh://host",
                             "/usr/bin/xterm", "", "not a url"})
-        EXPECT_FALSE(launcher().openUrl(url)) << url;
+        EXPECT_FALSE(Launcher::instance().openUrl(url)) << url;
 }
 
 TEST(LauncherTest, AFakeLauncherRecordsWhatWouldOpen) {
-    FakeLauncher fake;
-    launcher().openUrl("https://example.org/download");
-    launcher().openDocumentWith(FolderItem("/apps/player"), FolderItem("/m/v.m4v"), true);
+    ScopedFakeLauncher fake;
+    Launcher::instance().openUrl("https://example.org/download");
+    Launcher::instance().openDocumentWith(FolderItem("/apps/player"), FolderItem("/m/v.m4v"), true);
     ASSERT_EQ(fake.opens.size(), 2u);
     EXPECT_EQ(fake.opens[0].kind, FakeLauncher::Kind::Url);
     EXPECT_EQ(fake.opens[0].url, "https://example.org/download");

@@ -51,7 +51,7 @@ TEST(ProcessRunnerTest, AProgramThatOutlivesItsTimeOutIsKilled) {
 
 TEST(ProcessRunnerTest, AFakeRunnerRecordsCallsAndAnswersInOrder) {
     {
-        FakeProcessRunner fake;
+        ScopedFakeProcessRunner fake;
         fake.answer("ping", 0, "first");
         fake.answer("ping", 1, "second");
         EXPECT_EQ(runProcess("ping", {"-c", "1"}, 2000).output, "first");

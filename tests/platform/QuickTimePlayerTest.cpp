@@ -68,7 +68,7 @@ TEST(QuickTimePlayerTest, TheLauncherHandsTheFileToTheDesktopsOpener) {
     ASSERT_FALSE(player.isNil());
     const FolderItem video(dir.path() + "/My 'Clip'; $HOME.m4v");
     writeFile(video.path(), "video");
-    ASSERT_TRUE(launcher().openDocumentWith(player, video, true));
+    ASSERT_TRUE(Launcher::instance().openDocumentWith(player, video, true));
     for (int i = 0; i < 500 && !QFile::exists(out + ".done"); ++i)
         QThread::msleep(10);
     EXPECT_EQ(readFile(out), video.path().toUtf8() + "\n");

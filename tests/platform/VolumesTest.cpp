@@ -84,7 +84,7 @@ TEST_F(FolderVolumesTest, UnmountingAFolderVolumeDropsItForTheRestOfTheRun) {
     const QString a = makeFolder("Sample iPod");
     const QString b = makeFolder("Second");
     ScopedEnvironment env("KORVESSA_VOLUMES", (a + ':' + b).toUtf8());
-    FakeProcessRunner runner;
+    ScopedFakeProcessRunner runner;
     const int count = volumeCount();
     const int ia = indexOf(a);
     ASSERT_GE(ia, 1);
@@ -123,7 +123,7 @@ TEST_P(RealMountUnmountTest, TriesUdisksThenUmount) {
     const UnmountCase& c = GetParam();
     Testing::setVolumes({{"/", "Root", "/dev/vda", "ext4", false},
                          {"/media/user/MY IPOD", "MY IPOD", "/dev/sdb1", "vfat", false}});
-    FakeProcessRunner runner;
+    ScopedFakeProcessRunner runner;
     for (const auto& r : c.udisksctl)
         runner.answer("udisksctl", r);
     for (const auto& r : c.umount)

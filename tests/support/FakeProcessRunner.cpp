@@ -1,13 +1,5 @@
 #include "support/FakeProcessRunner.h"
 
-FakeProcessRunner::FakeProcessRunner() : previous_(&Platform::processRunner()) {
-    Platform::setProcessRunner(this);
-}
-
-FakeProcessRunner::~FakeProcessRunner() {
-    Platform::setProcessRunner(previous_);
-}
-
 void FakeProcessRunner::answer(const QString& program, const Platform::ProcessResult& result) {
     queued_[program].push_back(result);
 }
@@ -47,14 +39,6 @@ Platform::ProcessResult FakeProcessRunner::run(const QString& program, const QSt
         return r;
     }
     return defaultAnswer_;
-}
-
-FakeLauncher::FakeLauncher() : previous_(&Platform::launcher()) {
-    Platform::setLauncher(this);
-}
-
-FakeLauncher::~FakeLauncher() {
-    Platform::setLauncher(previous_);
 }
 
 bool FakeLauncher::openDocument(const FolderItem& document) {

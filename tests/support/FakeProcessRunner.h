@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-// A process runner for tests: installed while it lives, it records every command and gives
-// scripted answers instead of running anything.
-//   FakeProcessRunner runner;
+// A process runner for tests: it records every command and gives scripted answers instead of
+// running anything. ScopedFakeProcessRunner is installed while it lives.
+//   ScopedFakeProcessRunner runner;
 //   runner.answer("ping", 0, "1 packets transmitted, 1 received");
 //   ... code under test ...
 //   EXPECT_EQ(runner.callsOf("killall").size(), 2u);
@@ -24,8 +24,7 @@ public:
         int timeoutMs = 0;
     };
 
-    FakeProcessRunner();
-    ~FakeProcessRunner() override;
+    FakeProcessRunner() = default;
     FakeProcessRunner(const FakeProcessRunner&) = delete;
     FakeProcessRunner& operator=(const FakeProcessRunner&) = delete;
 
@@ -52,15 +51,14 @@ public:
                                 int timeoutMs) override;
 
 private:
-    Platform::ProcessRunner* previous_;
     std::vector<Call> calls_;
     QMap<QString, std::deque<Platform::ProcessResult>> queued_;
     Platform::ProcessResult defaultAnswer_ = exited(0);
     std::function<std::optional<Platform::ProcessResult>(const Call&)> handler_;
 };
 
-// A launcher for tests: installed while it lives, it records what would have been opened and
-// opens nothing.
+// A launcher for tests: it records what would have been opened and opens nothing.
+// ScopedFakeLauncher is installed while it lives.
 class FakeLauncher : public Platform::Launcher {
 public:
     enum class Kind { Document, DocumentWith, Url };
@@ -72,8 +70,7 @@ public:
         bool inFront = false;
     };
 
-    FakeLauncher();
-    ~FakeLauncher() override;
+    FakeLauncher() = default;
     FakeLauncher(const FakeLauncher&) = delete;
     FakeLauncher& operator=(const FakeLauncher&) = delete;
 
@@ -84,7 +81,7 @@ public:
 
     std::vector<Open> opens;
     bool result = true; // what every open answers
-
-private:
-    Platform::Launcher* previous_;
 };
+
+using ScopedFakeProcessRunner = ScopedOverride<FakeProcessRunner>;
+using ScopedFakeLauncher = ScopedOverride<FakeLauncher>;

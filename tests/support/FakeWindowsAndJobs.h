@@ -4,7 +4,9 @@
 //   ScopedFakeHelpWindows help(&log);   // installed until the end of the scope
 //   ... code under test ...
 //   EXPECT_EQ(log, QStringList{"about box"});
+#include "app/App.h"
 #include "copy/CopyJobs.h"
+#include "device/DatabaseReader.h"
 #include "device/RecoverSongs.h"
 #include "help/HelpWindows.h"
 #include "help/VersionThread.h"
@@ -72,3 +74,24 @@ public:
     void startVersionThread() override { record(QStringLiteral("version thread")); }
 };
 using ScopedFakeVersionReader = ScopedOverride<FakeVersionReader>;
+
+// "quit N": a quit request's exit code, kept in `codes` too; the event loop is left running.
+class FakeApplicationExit : public ApplicationExit, public CallLog {
+public:
+    using CallLog::CallLog;
+    void exit(int code) override {
+        codes << code;
+        record(QStringLiteral("quit %1").arg(code));
+    }
+    QList<int> codes;
+};
+using ScopedFakeApplicationExit = ScopedOverride<FakeApplicationExit>;
+
+// The main window's device pop-up as the database reader asks it: the volume `volume`.
+class FakeSelectedVolume : public DatabaseReader::SelectedVolume {
+public:
+    explicit FakeSelectedVolume(int v) : volume(v) {}
+    int index() override { return volume; }
+    int volume;
+};
+using ScopedFakeSelectedVolume = ScopedOverride<FakeSelectedVolume>;
