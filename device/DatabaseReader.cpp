@@ -434,8 +434,8 @@ private:
 // the forms its columns keep (numbers, dictionary indexes, spans), making no cell text.
 class Decoder {
 public:
+    // The dates' texts are made when their cells are read, not here.
     Decoder() : albums_(Module1::aAlbum), artists_(Module1::aArtist) {
-        dateCache().refresh();
         using namespace Module1;
         // Each interned kind of text goes to its own column's dictionary.
         const int columns[5] = {albCol, artCol, genCol, typeCol, compCol};
@@ -655,10 +655,8 @@ int tableCapacity = kMaxSongs;
 // The per-row arrays for rows 0 .. rowUbound, empty.
 void emptyRowArrays(int rowUbound) {
     auto& dates = SongModule::aSongDateAML;
-    dates.redim(rowUbound, 2);
-    for (int r = 0; r <= rowUbound; ++r)
-        for (int c = 0; c <= 2; ++c)
-            dates(r, c) = Date::fromTotalSeconds(0);
+    dates.clear();
+    dates.redim(rowUbound, 2, Date::fromTotalSeconds(0));
     SongModule::aSongsSize.redim(rowUbound);
     std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
     SongModule::aSongsTime.redim(rowUbound);

@@ -7,12 +7,6 @@
 #include <cstring>
 
 namespace {
-// Versions are drawn from one count for every table, so that a table made anew (or put in
-// another's place) never shows a version an index was made from before.
-uint64_t nextVersion() {
-    static uint64_t last = 0;
-    return ++last;
-}
 template <class V> void resizeTo(V& v, int rows, typename V::value_type empty) {
     v.resize(size_t(rows), empty);
 }
@@ -200,14 +194,13 @@ bool SongTable::leadingNumber(int r, int c, double& value) const {
     }
 }
 
-void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
-    Column& col = checked(r, c);
+void SongTable::setNumberSlowly(Column& col, int r, int c, int64_t value, Shown shown) {
     if (col.kind != Kind::Number || col.shown != shown || value == kEmpty) {
         set(r, c, numberText(value, shown));
         return;
     }
     col.version = nextVersion();
-    if (!col.own.isEmpty()) col.own.remove(r);
+    col.own.remove(r);
     col.numbers[size_t(r)] = value;
 }
 
@@ -232,14 +225,6 @@ uint32_t SongTable::addToDictionary(int c, const QString& text) {
     d.texts.push_back(text);
     if (d.indexed && !d.ids.contains(text)) d.ids.insert(text, id);
     return id;
-}
-
-void SongTable::setDictionaryId(int r, int c, uint32_t id) {
-    Column& col = checked(r, c);
-    if (col.kind != Kind::Dictionary || id >= col.dictionary.texts.size())
-        throw OutOfBoundsException();
-    col.version = nextVersion();
-    col.ids[size_t(r)] = id;
 }
 
 void SongTable::setUtf16LE(int r, int c, const char* p, qsizetype units) {

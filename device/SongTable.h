@@ -139,6 +139,8 @@ private:
         return columns_[size_t(c)];
     }
     static void resizeColumn(Column& col, int rows);
+    static uint64_t nextVersion() { return ++lastVersion_; }
+    void setNumberSlowly(Column& col, int r, int c, int64_t value, Shown shown);
     static QString numberText(int64_t v, Shown shown);
     static bool parseNumber(const QString& text, Shown shown, int64_t& v);
     uint32_t idFor(Dictionary& d, const QString& text);
@@ -148,6 +150,9 @@ private:
     std::vector<char16_t> arena_;
     int rows_ = 0;
     uint64_t shapeVersion_ = 0;
+    // Versions are drawn from one count for every table, so that a table made anew (or put
+    // in another's place) never shows a version an index was made from before.
+    static inline uint64_t lastVersion_ = 0;
 };
 
 // One cell of the table, as callers read and write it: converts to its text, takes a text.
@@ -197,4 +202,23 @@ private:
 
 inline SongTable::Cell SongTable::operator()(int r, int c) {
     return Cell(*this, r, c);
+}
+
+// The reader writes a million cells in a load: the common case is decided here.
+inline void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
+    Column& col = checked(r, c);
+    if (col.kind != Kind::Number || col.shown != shown || value == kEmpty || !col.own.isEmpty()) {
+        setNumberSlowly(col, r, c, value, shown);
+        return;
+    }
+    col.version = nextVersion();
+    col.numbers[size_t(r)] = value;
+}
+
+inline void SongTable::setDictionaryId(int r, int c, uint32_t id) {
+    Column& col = checked(r, c);
+    if (col.kind != Kind::Dictionary || id >= col.dictionary.texts.size())
+        throw OutOfBoundsException();
+    col.version = nextVersion();
+    col.ids[size_t(r)] = id;
 }

@@ -85,13 +85,16 @@ public:
     int rowCount() const { return rows_; }
     int columnCount() const { return cols_; }
 
-    void redim(int rowUbound, int colUbound) {
+    void redim(int rowUbound, int colUbound) { redim(rowUbound, colUbound, T()); }
+    // The same, the new cells a copy of fill (a type whose default is costly to make, such
+    // as a date of now, is not made for every cell only to be overwritten).
+    void redim(int rowUbound, int colUbound, const T& fill) {
         if (rowUbound < -1 || colUbound < -1) throw OutOfBoundsException();
         const int nr = rowUbound + 1, nc = colUbound + 1;
         if (nc == cols_) {
-            v_.resize(static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc));
+            v_.resize(static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc), fill);
         } else {
-            std::vector<T> nv(static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc));
+            std::vector<T> nv(static_cast<std::size_t>(nr) * static_cast<std::size_t>(nc), fill);
             for (int r = 0; r < std::min(nr, rows_); ++r)
                 for (int c = 0; c < std::min(nc, cols_); ++c)
                     nv[idx(r, c, nc)] = std::move(v_[idx(r, c, cols_)]);
