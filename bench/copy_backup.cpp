@@ -103,7 +103,7 @@ private:
         ::sync();
     }
 
-    FakeVolumes volumes_;
+    ScopedFakeVolumes volumes_;
     FolderItem ipod_;
     FolderItem destination_;
     QByteArray db_;

@@ -40,7 +40,7 @@ void resetPeak() {
 
 void BM_PlaylistFloodLoad(benchmark::State& state) {
     FakeSpecialFolders folders;
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();
     const QByteArray flood = ITunesDBBuilder::buildPlaylistFlood();

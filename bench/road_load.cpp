@@ -47,7 +47,7 @@ void addLargeIPod(FakeVolumes& volumes, int songs) {
 void BM_LoadSongTable(benchmark::State& state) {
     const int songs = int(state.range(0));
     FakeSpecialFolders folders;
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();
     addLargeIPod(volumes, songs);
@@ -115,7 +115,7 @@ void writeReturningUsersPrefs() {
 void BM_LaunchToSongsShown(benchmark::State& state) {
     const int songs = int(state.range(0));
     FakeSpecialFolders folders;
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     ScopedFakeProcessRunner commands;
 

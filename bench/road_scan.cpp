@@ -44,7 +44,7 @@ BENCHMARK(BM_CleanUpLargeMusicFolder)->Arg(6000)->Unit(benchmark::kMillisecond);
 // The playlist read of a mounted iPod whose iTunes folder holds `saved` saved lists.
 void BM_ReadSavedOnTheGoLists(benchmark::State& state) {
     const int saved = int(state.range(0));
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();
     const FolderItem root = volumes.addIPod(QStringLiteral("IPOD"));

@@ -6,34 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
-#include <optional>
 
 namespace Platform {
 namespace {
 
 constexpr int kUnmountTimeoutMs = 30000;
-
-struct State {
-    std::optional<std::vector<VolumeInfo>> testList;
-    QMap<QString, double> freeSpace; // folder path -> bytes
-    QMap<QString, int> unmountResult;
-    QSet<QString> dropped; // folder volumes unmounted during this run
-
-    // The system's list, kept until the mount table or KORVESSA_VOLUMES changes.
-    QByteArray cachedMountTable;
-    QString cachedEnvironment;
-    bool cacheValid = false;
-    std::vector<VolumeInfo> cachedMounts;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
 
 bool isSkippedFileSystem(const QString& type, const QString& root) {
     if (root == QLatin1String("/")) return false;
@@ -110,79 +90,91 @@ QByteArray readMountTable() {
     return f.readAll();
 }
 
-std::vector<VolumeInfo> currentList() {
-    State& st = state();
-    std::vector<VolumeInfo> list;
-    if (st.testList) {
-        list = *st.testList;
-    } else {
+// The system's list: what the mount table and KORVESSA_VOLUMES give, kept until either
+// changes, less the folder volumes unmounted during the run.
+class SystemVolumes final : public Volumes {
+public:
+    std::vector<VolumeInfo> list() override {
         const QByteArray table = readMountTable();
         const QString env = qEnvironmentVariable("KORVESSA_VOLUMES");
-        if (!st.cacheValid || table.isEmpty() || table != st.cachedMountTable ||
-            env != st.cachedEnvironment) {
-            st.cachedMounts = systemMounts();
+        if (!cacheValid_ || table.isEmpty() || table != cachedMountTable_ ||
+            env != cachedEnvironment_) {
+            cachedMounts_ = systemMounts();
             for (VolumeInfo& v : folderVolumes(env)) {
                 const bool listed =
-                    std::any_of(st.cachedMounts.begin(), st.cachedMounts.end(),
+                    std::any_of(cachedMounts_.begin(), cachedMounts_.end(),
                                 [&](const VolumeInfo& m) { return m.rootPath == v.rootPath; });
-                if (!listed) st.cachedMounts.push_back(v);
+                if (!listed) cachedMounts_.push_back(v);
             }
-            st.cachedMountTable = table;
-            st.cachedEnvironment = env;
-            st.cacheValid = true;
+            cachedMountTable_ = table;
+            cachedEnvironment_ = env;
+            cacheValid_ = true;
         }
-        list = st.cachedMounts;
+        std::vector<VolumeInfo> list = cachedMounts_;
+        if (!dropped_.isEmpty()) {
+            std::erase_if(list, [&](const VolumeInfo& v) {
+                return v.isFolderVolume && dropped_.contains(v.rootPath);
+            });
+        }
+        return list;
     }
-    if (!st.dropped.isEmpty()) {
-        std::erase_if(list, [&](const VolumeInfo& v) {
-            return v.isFolderVolume && st.dropped.contains(v.rootPath);
-        });
-    }
-    return list;
-}
 
-std::optional<double> freeSpaceOverride(const QString& path) {
-    const State& st = state();
-    std::optional<double> best;
-    qsizetype bestLength = -1;
-    for (auto it = st.freeSpace.constBegin(); it != st.freeSpace.constEnd(); ++it) {
-        if ((isUnder(path, it.key()) || it.key() == QLatin1String("/")) &&
-            it.key().size() > bestLength) {
-            best = it.value();
-            bestLength = it.key().size();
-        }
+    double freeSpace(const QString& path) override {
+        QStorageInfo s(path);
+        return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
     }
-    return best;
+
+    double totalSpace(const QString& path) override {
+        QStorageInfo s(path);
+        return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
+    }
+
+    int unmount(const VolumeInfo& v) override {
+        if (v.isFolderVolume) {
+            dropped_.insert(v.rootPath);
+            return 0;
+        }
+        int code = -1;
+        if (v.device.startsWith(QLatin1String("/dev/"))) {
+            const ProcessResult r = runProcess(
+                QStringLiteral("udisksctl"),
+                {QStringLiteral("unmount"), QStringLiteral("-b"), v.device}, kUnmountTimeoutMs);
+            if (r.succeeded()) return 0;
+            if (r.started && !r.timedOut) code = r.exitCode;
+        }
+        const ProcessResult r =
+            runProcess(QStringLiteral("umount"), {v.rootPath}, kUnmountTimeoutMs);
+        if (r.succeeded()) return 0;
+        if (r.started && !r.timedOut && r.exitCode != 0) code = r.exitCode;
+        return code;
+    }
+
+private:
+    QSet<QString> dropped_; // folder volumes unmounted during this run
+    QByteArray cachedMountTable_;
+    QString cachedEnvironment_;
+    bool cacheValid_ = false;
+    std::vector<VolumeInfo> cachedMounts_;
+};
+
+std::vector<VolumeInfo> currentList() {
+    return Volumes::instance().list();
 }
 
 double measuredFreeSpace(const QString& path) {
-    if (auto o = freeSpaceOverride(path)) return *o;
-    QStorageInfo s(path);
-    return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
-}
-
-int unmountOne(const VolumeInfo& v) {
-    State& st = state();
-    if (const int code = st.unmountResult.value(v.rootPath, 0); code != 0) return code;
-    if (v.isFolderVolume) {
-        st.dropped.insert(v.rootPath);
-        return 0;
-    }
-    int code = -1;
-    if (v.device.startsWith(QLatin1String("/dev/"))) {
-        const ProcessResult r = runProcess(
-            QStringLiteral("udisksctl"),
-            {QStringLiteral("unmount"), QStringLiteral("-b"), v.device}, kUnmountTimeoutMs);
-        if (r.succeeded()) return 0;
-        if (r.started && !r.timedOut) code = r.exitCode;
-    }
-    const ProcessResult r = runProcess(QStringLiteral("umount"), {v.rootPath}, kUnmountTimeoutMs);
-    if (r.succeeded()) return 0;
-    if (r.started && !r.timedOut && r.exitCode != 0) code = r.exitCode;
-    return code;
+    return Volumes::instance().freeSpace(path);
 }
 
 } // namespace
+
+Volumes& Volumes::own() {
+    static SystemVolumes system;
+    return system;
+}
+
+std::unique_ptr<Volumes> systemVolumes() {
+    return std::make_unique<SystemVolumes>();
+}
 
 std::vector<VolumeInfo> volumes() {
     return currentList();
@@ -213,8 +205,7 @@ double volumeFreeSpace(int index) {
 double volumeTotalSpace(int index) {
     const auto list = currentList();
     if (index < 0 || index >= static_cast<int>(list.size())) return 0.0;
-    QStorageInfo s(list[static_cast<size_t>(index)].rootPath);
-    return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
+    return Volumes::instance().totalSpace(list[static_cast<size_t>(index)].rootPath);
 }
 
 double freeSpaceOfVolumeHolding(const FolderItem& item) {
@@ -228,56 +219,14 @@ double freeSpaceOfVolumeHolding(const FolderItem& item) {
 int unmountVolume(int index) {
     const auto list = currentList();
     if (index < 0 || index >= static_cast<int>(list.size())) return -1;
-    return unmountOne(list[static_cast<size_t>(index)]);
+    return Volumes::instance().unmount(list[static_cast<size_t>(index)]);
 }
 
 int unmountVolume(const QString& rootPath) {
     const QString clean = QDir::cleanPath(rootPath);
     for (const VolumeInfo& v : currentList())
-        if (v.rootPath == clean) return unmountOne(v);
+        if (v.rootPath == clean) return Volumes::instance().unmount(v);
     return -1;
 }
-
-namespace Testing {
-
-void setVolumes(const std::vector<VolumeInfo>& list) {
-    std::vector<VolumeInfo> copy = list;
-    for (VolumeInfo& v : copy) {
-        v.rootPath = QDir::cleanPath(v.rootPath);
-        if (v.device.isEmpty()) v.isFolderVolume = true;
-    }
-    state().testList = std::move(copy);
-}
-
-void clearVolumes() {
-    state().testList.reset();
-}
-
-void setFreeSpace(const QString& folderPath, std::optional<double> bytes) {
-    const QString clean = QDir::cleanPath(folderPath);
-    if (bytes)
-        state().freeSpace.insert(clean, *bytes);
-    else
-        state().freeSpace.remove(clean);
-}
-
-void setUnmountResult(const QString& rootPath, int code) {
-    const QString clean = QDir::cleanPath(rootPath);
-    if (code != 0)
-        state().unmountResult.insert(clean, code);
-    else
-        state().unmountResult.remove(clean);
-}
-
-void resetVolumes() {
-    State& st = state();
-    st.testList.reset();
-    st.freeSpace.clear();
-    st.unmountResult.clear();
-    st.dropped.clear();
-    st.cacheValid = false;
-}
-
-} // namespace Testing
 
 } // namespace Platform

@@ -1,8 +1,9 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QString>
-#include <optional>
+#include <memory>
 #include <vector>
 
 // The mounted volumes, in the order the program numbers them:
@@ -24,6 +25,25 @@ struct VolumeInfo {
     QString fileSystemType; // "vfat", "ext4", ...; "" for folder volumes
     bool isFolderVolume = false; // from KORVESSA_VOLUMES (or a test's list): not a real mount
 };
+
+// The volumes as the functions below read them. Volumes::instance() is the system's (one
+// list for the run: the mount table, KORVESSA_VOLUMES, the folder volumes unmounted so far)
+// unless a test put another in (tests/support/FakeVolumes.h).
+class Volumes : public Seam<Volumes> {
+public:
+    virtual ~Volumes() = default;
+    static Volumes& own();
+    // The whole list, in the order above.
+    virtual std::vector<VolumeInfo> list() = 0;
+    // Free and total bytes of the volume holding the existing file or folder `path`; 0 when
+    // it cannot be read.
+    virtual double freeSpace(const QString& path) = 0;
+    virtual double totalSpace(const QString& path) = 0;
+    // Unmounts `v`, one of list(): see unmountVolume.
+    virtual int unmount(const VolumeInfo& v) = 0;
+};
+// A system list of its own, as own() is at the start of a run (nothing dropped yet).
+std::unique_ptr<Volumes> systemVolumes();
 
 // The whole list at once (one consistent snapshot).
 std::vector<VolumeInfo> volumes();
@@ -48,20 +68,5 @@ double freeSpaceOfVolumeHolding(const FolderItem& item);
 // the rest of the run, so ejecting the sample device behaves like ejecting an attached one.
 int unmountVolume(int index);
 int unmountVolume(const QString& rootPath);
-
-// Hooks for tests. A test list replaces the system's volumes entirely (index 0 included); its
-// entries are treated as folder volumes unless they name a device. Call resetVolumes() to go
-// back to the system's list (it also forgets dropped folder volumes and every override).
-namespace Testing {
-void setVolumes(const std::vector<VolumeInfo>& list);
-void clearVolumes();
-// Free space reported for `folderPath` and everything inside it (the longest matching folder
-// wins); std::nullopt removes the override.
-void setFreeSpace(const QString& folderPath, std::optional<double> bytes);
-// The next unmounts of the volume at `rootPath` fail with `code` (non-zero) without running
-// anything; 0 removes the override.
-void setUnmountResult(const QString& rootPath, int code);
-void resetVolumes();
-} // namespace Testing
 
 } // namespace Platform

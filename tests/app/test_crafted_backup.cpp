@@ -29,7 +29,7 @@ TEST_F(CraftedBackupTest, ASongLinkedOutOfTheDeviceIsReportedAndNotCopied) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(secret);
     }
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     SampleIpod::Options o;
     o.songs = 12;
     o.songFolders = 2;

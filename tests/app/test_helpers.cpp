@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override { Module1::resetToStartValues(); }
     static constexpr double MB = 1024.0 * 1024.0;
-    FakeVolumes volumes_;
+    ScopedFakeVolumes volumes_;
     FolderItem dest_;
 };
 

@@ -91,7 +91,7 @@ protected:
         EXPECT_EQ(!w->OpenMovieButton->isHidden(), openMovieShown);
     }
 
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     FolderItem ipod;
     FakePlayer player;
     std::unique_ptr<MainWindow> w;

@@ -203,7 +203,7 @@ protected:
         return n;
     }
 
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     QTemporaryDir noHelpers;
     QTemporaryDir phone;

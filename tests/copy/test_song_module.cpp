@@ -52,7 +52,7 @@ protected:
         if (f.isNil()) return "<nil>";
         return QDir(ipod.path()).relativeFilePath(f.path());
     }
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     FolderItem ipod;
 };
 

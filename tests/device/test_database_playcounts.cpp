@@ -145,7 +145,7 @@ protected:
 };
 
 TEST_F(PlayCountsFile, AMountedIPodsFile) {
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     const FolderItem ipod = volumes.addIPod("iPod");
     writeFile(ipod.child("iPod_Control").child("iTunes").child("Play Counts"), file);
     Module1::iPodFound = true;
@@ -166,7 +166,7 @@ TEST_F(PlayCountsFile, APhonesWorkingCopyUnderItsOwnNameOnly) {
 }
 
 TEST_F(PlayCountsFile, NoDeviceOrNoFileMergesNothing) {
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     volumes.addIPod("iPod");
     PlayCounts::ReadPlayCounts(); // no device known
     Module1::iPodFound = true;

@@ -164,7 +164,7 @@ protected:
         return l;
     }
 
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     FolderItem ipod, folder;
     QByteArray db;
 };

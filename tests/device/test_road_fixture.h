@@ -117,7 +117,7 @@ protected:
     QString status() const { return w->ConnectionStatic->text(); }
 
     FakeSpecialFolders folders;
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     ScopedFakeProcessRunner commands;
     MainWindow* w = nullptr;

@@ -205,7 +205,9 @@ TEST(DevicePollEndToEnd, SampleFolderInVolumesIsFoundByThePoll) {
     ASSERT_TRUE(SampleIpod::write(sample, {}, &summary));
     const QByteArray before = qgetenv("KORVESSA_VOLUMES");
     qputenv("KORVESSA_VOLUMES", sample.toLocal8Bit());
-    Platform::Testing::resetVolumes();
+    // A system volume list of the test's own, that forgets the sample's unmount with it.
+    const std::unique_ptr<Platform::Volumes> system = Platform::systemVolumes();
+    Platform::Volumes::Override installed(*system);
 
     MainWindow* w = &Single<MainWindow>::get();
     w->FindiPodTimer->setMode(Timer::ModeMultiple);
@@ -226,7 +228,6 @@ TEST(DevicePollEndToEnd, SampleFolderInVolumesIsFoundByThePoll) {
         qunsetenv("KORVESSA_VOLUMES");
     else
         qputenv("KORVESSA_VOLUMES", before);
-    Platform::Testing::resetVolumes();
     resetDeviceGlobals();
 }
 

@@ -57,7 +57,7 @@ void lay(const QString& path, int kind, const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initOnce();
-    volumes = new FakeVolumes();
+    volumes = new ScopedFakeVolumes();
     outside = new QTemporaryDir();
     QFile secret(outside->path() + QStringLiteral("/secret"));
     if (!secret.open(QIODevice::WriteOnly)) std::abort();

@@ -14,7 +14,9 @@ namespace {
 
 class FolderVolumesTest : public ::testing::Test {
 protected:
-    void TearDown() override { Testing::resetVolumes(); }
+    // A system list of the test's own: what it unmounts is forgotten with it.
+    std::unique_ptr<Volumes> system = systemVolumes();
+    Volumes::Override installed{*system};
 
     QString makeFolder(const QString& relative) {
         const QString p = dir.path() + '/' + relative;
@@ -103,7 +105,7 @@ TEST_F(FolderVolumesTest, UnmountingAFolderVolumeDropsItForTheRestOfTheRun) {
 
 } // namespace
 
-// Real mounts go through the process runner; a test list stands in for the mount table.
+// Real mounts go through the process runner.
 namespace {
 
 struct UnmountCase {
@@ -114,22 +116,19 @@ struct UnmountCase {
     size_t umountCalls;
 };
 
-class RealMountUnmountTest : public ::testing::TestWithParam<UnmountCase> {
-protected:
-    void TearDown() override { Testing::resetVolumes(); }
-};
+class RealMountUnmountTest : public ::testing::TestWithParam<UnmountCase> {};
 
 TEST_P(RealMountUnmountTest, TriesUdisksThenUmount) {
     const UnmountCase& c = GetParam();
-    Testing::setVolumes({{"/", "Root", "/dev/vda", "ext4", false},
-                         {"/media/user/MY IPOD", "MY IPOD", "/dev/sdb1", "vfat", false}});
+    const std::unique_ptr<Volumes> system = systemVolumes();
+    const VolumeInfo mount{"/media/user/MY IPOD", "MY IPOD", "/dev/sdb1", "vfat", false};
     ScopedFakeProcessRunner runner;
     for (const auto& r : c.udisksctl)
         runner.answer("udisksctl", r);
     for (const auto& r : c.umount)
         runner.answer("umount", r);
 
-    EXPECT_EQ(unmountVolume(1), c.expected);
+    EXPECT_EQ(system->unmount(mount), c.expected);
 
     const auto u = runner.callsOf("udisksctl");
     ASSERT_EQ(u.size(), 1u);
@@ -139,7 +138,10 @@ TEST_P(RealMountUnmountTest, TriesUdisksThenUmount) {
     if (!m.empty()) {
         EXPECT_EQ(m[0].arguments, QStringList{"/media/user/MY IPOD"});
     }
-    EXPECT_EQ(volumeCount(), 2); // a real mount leaves the list only when the system says so
+    // A real mount leaves the list only when the system says so: it is not dropped, and the
+    // next unmount asks the system again.
+    system->unmount(mount);
+    EXPECT_EQ(runner.callsOf("udisksctl").size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FakeVolumesTest, ScriptedUnmountFailureKeepsTheVolume) {
-    FakeVolumes vols;
+    ScopedFakeVolumes vols;
     vols.addIPod("iPod");
     vols.addIPod("iPod"); // same name, its own folder
     ASSERT_EQ(volumeCount(), 3);
@@ -179,11 +181,11 @@ TEST(FakeVolumesTest, ScriptedUnmountFailureKeepsTheVolume) {
 }
 
 TEST(FreeSpaceTest, OverrideAppliesToTheVolumeAndEverythingOnIt) {
-    FakeVolumes vols;
+    ScopedFakeVolumes vols;
     const FolderItem ipod = vols.addIPod("iPod");
     const FolderItem other = vols.add("Backup");
     vols.setFreeSpace(1, 93.5 * 1024 * 1024);
-    Testing::setFreeSpace(other.child("deep").path(), 1000.0);
+    vols.setFolderFreeSpace(other.child("deep").path(), 1000.0);
 
     EXPECT_EQ(volumeFreeSpace(1), 93.5 * 1024 * 1024);
     EXPECT_EQ(freeSpaceOfVolumeHolding(ipod.child("iPod_Control")), 93.5 * 1024 * 1024);

@@ -96,7 +96,7 @@ protected:
         return n;
     }
 
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     FolderItem root;
     QStringList puts;
     QByteArray sent;

@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(SettingsRoadTest, ChosenLayoutIsCopiedAndKeptAcrossAStart) {
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     SampleIpod::Options sample;
     sample.songs = kSongs;
     sample.songFolders = 2;

@@ -316,7 +316,7 @@ TEST_F(SettingsWindowTest, VersionCheckAtEveryOkWhileAutoCheckIsOn) {
 
 // The browse-by choice re-reads the device once; an OK without a change reads nothing.
 TEST_F(SettingsWindowTest, FilterChangeReadsTheDeviceAgainOnce) {
-    FakeVolumes volumes;
+    ScopedFakeVolumes volumes;
     const FolderItem root = volumes.add(QStringLiteral("IPOD"));
     SampleIpod::Options sample;
     sample.songs = 12;

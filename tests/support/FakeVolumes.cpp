@@ -3,24 +3,21 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
+#include <QStorageInfo>
+#include <optional>
 
 FakeVolumes::FakeVolumes() {
     add(QStringLiteral("Startup"));
 }
 
-FakeVolumes::~FakeVolumes() {
-    Platform::Testing::resetVolumes();
-}
-
 FolderItem FakeVolumes::add(const QString& name) {
-    const QString path = dir_.path() + '/' + QString::number(list_.size()) + '/' + name;
+    const QString path = dir_.path() + '/' + QString::number(made_++) + '/' + name;
     QDir().mkpath(path);
     Platform::VolumeInfo v;
     v.rootPath = QDir::cleanPath(path);
     v.name = name;
     v.isFolderVolume = true;
     list_.push_back(v);
-    install();
     return FolderItem(v.rootPath);
 }
 
@@ -37,15 +34,43 @@ FolderItem FakeVolumes::root(int index) const {
 }
 
 void FakeVolumes::setFreeSpace(int index, double bytes) {
-    Platform::Testing::setFreeSpace(root(index).path(), bytes);
+    setFolderFreeSpace(root(index).path(), bytes);
+}
+
+void FakeVolumes::setFolderFreeSpace(const QString& folderPath, double bytes) {
+    freeSpace_.insert(QDir::cleanPath(folderPath), bytes);
 }
 
 void FakeVolumes::failUnmount(int index, int code) {
-    Platform::Testing::setUnmountResult(root(index).path(), code);
+    unmountResult_.insert(root(index).path(), code);
 }
 
-void FakeVolumes::install() {
-    Platform::Testing::setVolumes(list_);
+double FakeVolumes::freeSpace(const QString& path) {
+    std::optional<double> best;
+    qsizetype bestLength = -1;
+    for (auto it = freeSpace_.constBegin(); it != freeSpace_.constEnd(); ++it) {
+        const QString& folder = it.key();
+        const bool under =
+            path == folder || path.startsWith(folder + '/') || folder == QLatin1String("/");
+        if (under && folder.size() > bestLength) {
+            best = it.value();
+            bestLength = folder.size();
+        }
+    }
+    if (best) return *best;
+    QStorageInfo s(path);
+    return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
+}
+
+double FakeVolumes::totalSpace(const QString& path) {
+    QStorageInfo s(path);
+    return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
+}
+
+int FakeVolumes::unmount(const Platform::VolumeInfo& v) {
+    if (const int code = unmountResult_.value(v.rootPath, 0); code != 0) return code;
+    std::erase_if(list_, [&](const Platform::VolumeInfo& l) { return l.rootPath == v.rootPath; });
+    return 0;
 }
 
 FakeSpecialFolders::FakeSpecialFolders() {

@@ -2,21 +2,21 @@
 #include "framework/FolderItem.h"
 #include "platform/Volumes.h"
 
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 #include <vector>
 
-// Fake platform places for tests, each undone when the object goes away.
+// Fake platform places for tests.
 
-// Replaces the system's volumes by folders in a fresh temporary folder. Index 0 is a start-up
-// volume folder named "Startup"; add() appends volumes in order, so the n-th added volume has
-// index n. Names may repeat (each volume has a folder of its own). Unmounting one of these
-// volumes succeeds and drops it from the list, as for a KORVESSA_VOLUMES folder, unless
-// failUnmount() scripted an error code.
-class FakeVolumes {
+// The volumes as folders in a fresh temporary folder. Index 0 is a start-up volume folder
+// named "Startup"; add() appends volumes in order, so the n-th added volume has index n. Names
+// may repeat (each volume has a folder of its own). Unmounting one of these volumes succeeds
+// and drops it from the list, as for a KORVESSA_VOLUMES folder, unless failUnmount() scripted
+// an error code. ScopedFakeVolumes is installed while it lives.
+class FakeVolumes : public Platform::Volumes {
 public:
     FakeVolumes();
-    ~FakeVolumes();
     FakeVolumes(const FakeVolumes&) = delete;
     FakeVolumes& operator=(const FakeVolumes&) = delete;
 
@@ -30,14 +30,25 @@ public:
 
     // Free space reported for volume `index` (and everything on it).
     void setFreeSpace(int index, double bytes);
+    // Free space reported for `folderPath` and everything inside it (the longest matching
+    // folder wins); elsewhere the real file system answers.
+    void setFolderFreeSpace(const QString& folderPath, double bytes);
     // Unmounting volume `index` fails with `code` (non-zero) and leaves it listed.
     void failUnmount(int index, int code);
 
+    std::vector<Platform::VolumeInfo> list() override { return list_; }
+    double freeSpace(const QString& path) override;
+    double totalSpace(const QString& path) override;
+    int unmount(const Platform::VolumeInfo& v) override;
+
 private:
-    void install();
     QTemporaryDir dir_;
     std::vector<Platform::VolumeInfo> list_;
+    int made_ = 0; // volume folders made so far
+    QMap<QString, double> freeSpace_;
+    QMap<QString, int> unmountResult_;
 };
+using ScopedFakeVolumes = ScopedOverride<FakeVolumes>;
 
 // Points every special folder (Temporary, Preferences, Desktop, Music, Documents, Applications)
 // at a fresh, empty folder of its own inside a temporary folder.
