@@ -41,8 +41,9 @@ Result readWhole(const QString& path, qint64 maxBytes);
 // without blocking, a regular file, at most maxBytes), then its bytes are in memory without
 // a copy of them (a large device database is read this way). The mapping is read-only and
 // private; it lasts as long as the object. A file cut short by another program while it is
-// mapped cannot be read past its new end, so it is for files only this program writes or
-// that are read at once and let go.
+// mapped cannot be read past its new end (the system stops the reader with SIGBUS there),
+// so a mapping is for a file read at once and let go: the database, gone through in one
+// pass and unmapped when its load ends.
 class Mapped {
 public:
     Mapped() = default;
