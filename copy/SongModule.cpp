@@ -74,11 +74,13 @@ private:
         numbers_.clear();
         texts_.clear();
         shape_ = shapeNow();
-        built_ = true;
+        built_ = false;
         const SongTable& songs = Module1::aSongs;
+        // A table without a SongID column throws here, as reading its first row would, and
+        // again at every look-up.
+        if (shape_.rows > 1) songs.text(1, shape_.idColumn);
+        built_ = true;
         if (shape_.rows <= 1) return;
-        // A table without a SongID column throws here, as reading its first row would.
-        songs.text(1, shape_.idColumn);
         const bool plainNumbers = songs.kind(shape_.idColumn) == SongTable::Kind::Number &&
                                   songs.shown(shape_.idColumn) == SongTable::Shown::Plain;
         // From the last row up, so that of equal ids the lowest row stays.

@@ -177,6 +177,11 @@ TEST_F(SongTableLookup, IdsKeptAsNumbersAreFoundByTheirTexts) {
     Module1::aSongs.setNumber(1, Module1::songIDcol, 778, Shown::Plain);
     EXPECT_EQ(SongModule::decodeSongID(778), 1);
     EXPECT_EQ(SongModule::decodeSongID(100), -1);
+
+    // A table without a SongID column cannot be looked in, at every look-up.
+    Module1::aSongs.redim(3, Module1::songIDcol - 1);
+    EXPECT_THROW(SongModule::decodeSongID(100), OutOfBoundsException);
+    EXPECT_THROW(SongModule::decodeSongID(QString("100")), OutOfBoundsException);
 }
 
 } // namespace
