@@ -779,10 +779,12 @@ int decodeTracks(const char* base, qsizetype size, const Tags& tags, const Decod
             while (object != objectsEnd && qsizetype(*object) + 4 <= e)
                 ++object;
         }
-        // The next track's record, for the same reason.
-        if (size_t(t) + 1 < tags.tracks.size()) {
-            __builtin_prefetch(base + tags.tracks[size_t(t) + 1] + 4);
-            __builtin_prefetch(base + tags.tracks[size_t(t) + 1] + 68);
+        // The chunk after the next one, line by line, for the same reason: it is in the
+        // cache by the time it is decoded.
+        if (size_t(t) + 2 < tags.tracks.size()) {
+            const qsizetype from = tags.tracks[size_t(t) + 1], to = tags.tracks[size_t(t) + 2];
+            for (qsizetype q = from; q < to && q < from + 4096; q += 64)
+                __builtin_prefetch(base + q);
         }
         decoder.decodeChunk(t, base + p, e - p, base, first, object);
         rowsRead = t + 1;
