@@ -39,7 +39,7 @@ void resetPeak() {
 }
 
 void BM_PlaylistFloodLoad(benchmark::State& state) {
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();

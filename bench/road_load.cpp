@@ -46,7 +46,7 @@ void addLargeIPod(FakeVolumes& volumes, int songs) {
 
 void BM_LoadSongTable(benchmark::State& state) {
     const int songs = int(state.range(0));
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     Module1::setColumnIndexes();
@@ -114,7 +114,7 @@ void writeReturningUsersPrefs() {
 
 void BM_LaunchToSongsShown(benchmark::State& state) {
     const int songs = int(state.range(0));
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     ScopedFakeProcessRunner commands;

@@ -24,7 +24,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // DeleteTempFiles with `files` files in the Music folder and one staging folder to empty.
 void BM_CleanUpLargeMusicFolder(benchmark::State& state) {
     const int files = int(state.range(0));
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeDialogs dialogs;
     const QString music = folders.music().path();
     for (int i = 0; i < files; ++i)

@@ -1,7 +1,6 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
-#include <QMap>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
@@ -10,14 +9,6 @@
 
 namespace Platform {
 namespace {
-
-QMap<SpecialFolder, QString>& settings() {
-    static QMap<SpecialFolder, QString> m;
-    return m;
-}
-
-QString temporaryBaseSetting;
-QString privateTemporaryPath; // the folder chosen for this run, once made
 
 const char* environmentName(SpecialFolder which) {
     switch (which) {
@@ -38,8 +29,6 @@ const char* environmentName(SpecialFolder which) {
 }
 
 QString redirected(SpecialFolder which) {
-    const QString set = settings().value(which);
-    if (!set.isEmpty()) return set;
     return qEnvironmentVariable(environmentName(which));
 }
 
@@ -55,8 +44,8 @@ bool isPrivateFolder(const QString& path) {
 // one, the system's temporary folder), then the user's cache folder, which the user can
 // always write, for a runtime folder that cannot be written (a read-only or foreign
 // XDG_RUNTIME_DIR would otherwise leave the program without working copies at all).
-QStringList temporaryBases() {
-    if (!temporaryBaseSetting.isEmpty()) return {temporaryBaseSetting};
+QStringList temporaryBases(const QString& temporaryBase) {
+    if (!temporaryBase.isEmpty()) return {temporaryBase};
     QStringList bases;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     bases << (!runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath());
@@ -83,8 +72,7 @@ QString makePrivateTemporary(const QString& base) {
     return {};
 }
 
-QString makePrivateTemporary() {
-    const QStringList bases = temporaryBases();
+QString makePrivateTemporary(const QStringList& bases) {
     for (qsizetype i = 0; i < bases.size(); ++i) {
         // The cache folder may not exist yet; the first base is never made.
         if (i > 0) QDir().mkpath(bases[i]);
@@ -94,7 +82,24 @@ QString makePrivateTemporary() {
     return {};
 }
 
-FolderItem temporary() {
+QString standardLocation(QStandardPaths::StandardLocation loc, const QString& fallbackChild) {
+    const QString p = QStandardPaths::writableLocation(loc);
+    if (!p.isEmpty()) return p;
+    return QDir::homePath() + '/' + fallbackChild;
+}
+
+class SystemSpecialFolders final : public SpecialFolders {
+public:
+    explicit SystemSpecialFolders(const QString& temporaryBase) : temporaryBase_(temporaryBase) {}
+    FolderItem folder(SpecialFolder which) override;
+
+private:
+    FolderItem temporary();
+    QString temporaryBase_;
+    QString privateTemporaryPath_; // the folder chosen for this run, once made
+};
+
+FolderItem SystemSpecialFolders::temporary() {
     const QString r = redirected(SpecialFolder::Temporary);
     if (!r.isEmpty()) {
         QDir().mkpath(r);
@@ -102,21 +107,13 @@ FolderItem temporary() {
     }
     // Checked again on every call: the folder may have been removed (a temp cleaner) or
     // replaced since.
-    if (privateTemporaryPath.isEmpty() || !isPrivateFolder(privateTemporaryPath))
-        privateTemporaryPath = makePrivateTemporary();
-    if (privateTemporaryPath.isEmpty()) return {};
-    return FolderItem(privateTemporaryPath);
+    if (privateTemporaryPath_.isEmpty() || !isPrivateFolder(privateTemporaryPath_))
+        privateTemporaryPath_ = makePrivateTemporary(temporaryBases(temporaryBase_));
+    if (privateTemporaryPath_.isEmpty()) return {};
+    return FolderItem(privateTemporaryPath_);
 }
 
-QString standardLocation(QStandardPaths::StandardLocation loc, const QString& fallbackChild) {
-    const QString p = QStandardPaths::writableLocation(loc);
-    if (!p.isEmpty()) return p;
-    return QDir::homePath() + '/' + fallbackChild;
-}
-
-} // namespace
-
-FolderItem specialFolder(SpecialFolder which) {
+FolderItem SystemSpecialFolders::folder(SpecialFolder which) {
     if (which == SpecialFolder::Temporary) return temporary();
     QString path = redirected(which);
     if (path.isEmpty()) {
@@ -151,39 +148,19 @@ FolderItem specialFolder(SpecialFolder which) {
     return FolderItem(path);
 }
 
-void setSpecialFolder(SpecialFolder which, const QString& path) {
-    if (path.isEmpty())
-        settings().remove(which);
-    else
-        settings().insert(which, path);
+} // namespace
+
+SpecialFolders& SpecialFolders::own() {
+    static SystemSpecialFolders system{QString()};
+    return system;
 }
 
-namespace Testing {
-
-void redirectSpecialFolders(const QString& base) {
-    const std::pair<SpecialFolder, const char*> folders[] = {
-        {SpecialFolder::Temporary, "Temporary"}, {SpecialFolder::Preferences, "Preferences"},
-        {SpecialFolder::Desktop, "Desktop"},     {SpecialFolder::Music, "Music"},
-        {SpecialFolder::Documents, "Documents"}, {SpecialFolder::Applications, "Applications"},
-    };
-    for (const auto& [which, name] : folders) {
-        const QString p = base + '/' + QLatin1String(name);
-        QDir().mkpath(p);
-        setSpecialFolder(which, p);
-    }
+std::unique_ptr<SpecialFolders> systemSpecialFolders(const QString& temporaryBase) {
+    return std::make_unique<SystemSpecialFolders>(temporaryBase);
 }
 
-void setTemporaryBase(const QString& base) {
-    temporaryBaseSetting = base;
-    privateTemporaryPath.clear();
+FolderItem specialFolder(SpecialFolder which) {
+    return SpecialFolders::instance().folder(which);
 }
-
-void resetSpecialFolders() {
-    settings().clear();
-    temporaryBaseSetting.clear();
-    privateTemporaryPath.clear();
-}
-
-} // namespace Testing
 
 } // namespace Platform

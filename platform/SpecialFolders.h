@@ -1,7 +1,9 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "framework/Seam.h"
 
 #include <QString>
+#include <memory>
 
 // The user's special folders.
 //   Temporary     a private per-user folder (mode 0700) "korvessa-<uid>" under $XDG_RUNTIME_DIR
@@ -11,15 +13,27 @@
 //   Preferences   ~/.config/Korvessa (the XDG config folder), created on demand.
 //   Desktop, Music, Documents   from QStandardPaths; not created (they may not exist).
 //   Applications  a setting; ~/.local/share/Korvessa/Applications (created) unless set.
-// Every folder can be redirected, by setSpecialFolder() or by an environment variable
-// (KORVESSA_TEMP_DIR, KORVESSA_PREFS_DIR, KORVESSA_DESKTOP_DIR, KORVESSA_MUSIC_DIR,
-// KORVESSA_DOCUMENTS_DIR, KORVESSA_APPLICATIONS_DIR); a value set by setSpecialFolder() wins
-// over the environment. A redirected folder is used as given (a redirected Temporary folder is not
-// checked for privacy: whoever redirects it chose it); Temporary and Preferences are created
-// when missing.
+// Every folder can be redirected by an environment variable (KORVESSA_TEMP_DIR,
+// KORVESSA_PREFS_DIR, KORVESSA_DESKTOP_DIR, KORVESSA_MUSIC_DIR, KORVESSA_DOCUMENTS_DIR,
+// KORVESSA_APPLICATIONS_DIR). A redirected folder is used as given (a redirected Temporary
+// folder is not checked for privacy: whoever redirects it chose it); Temporary and Preferences
+// are created when missing.
 namespace Platform {
 
 enum class SpecialFolder { Temporary, Preferences, Desktop, Music, Documents, Applications };
+
+// The folders as specialFolder() gives them: SpecialFolders::instance() is the system's (as
+// above) unless a test put another in (tests/support/FakeVolumes.h: FakeSpecialFolders).
+class SpecialFolders : public Seam<SpecialFolders> {
+public:
+    virtual ~SpecialFolders() = default;
+    static SpecialFolders& own();
+    virtual FolderItem folder(SpecialFolder which) = 0;
+};
+// A system set of its own, as own() is at the start of a run (no private temporary folder
+// chosen yet). A `temporaryBase` is where it makes that folder instead of $XDG_RUNTIME_DIR (or
+// the system's temporary folder) and the cache folder.
+std::unique_ptr<SpecialFolders> systemSpecialFolders(const QString& temporaryBase = {});
 
 FolderItem specialFolder(SpecialFolder which);
 inline FolderItem temporaryFolder() {
@@ -40,18 +54,5 @@ inline FolderItem documentsFolder() {
 inline FolderItem applicationsFolder() {
     return specialFolder(SpecialFolder::Applications);
 }
-
-// Points one folder elsewhere for the rest of the run; an empty path removes the setting.
-void setSpecialFolder(SpecialFolder which, const QString& path);
-
-namespace Testing {
-// Points every special folder at a sub-folder of `base` ("Temporary", "Preferences", "Desktop",
-// "Music", "Documents", "Applications"), creating them all. Undone by resetSpecialFolders().
-void redirectSpecialFolders(const QString& base);
-// Base folder under which the private temporary folder is looked for (instead of
-// $XDG_RUNTIME_DIR or the system's temp folder); "" goes back to the default.
-void setTemporaryBase(const QString& base);
-void resetSpecialFolders();
-} // namespace Testing
 
 } // namespace Platform

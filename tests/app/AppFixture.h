@@ -16,6 +16,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeMobileDevice.h"
 #include "support/FakeProcessRunner.h"
+#include "support/FakeVolumes.h"
 #include "support/FakeWindowsAndJobs.h"
 #include "support/StartValues.h"
 
@@ -48,7 +49,6 @@ protected:
         dialogs.clear();
         runner.clearCalls();
         launcher.opens.clear();
-        Platform::Testing::redirectSpecialFolders(tmp.path());
         QDir(tmp.path()).mkpath(QStringLiteral("Program"));
         StartupOptions::setApplicationFolderForTesting(programFolder());
         Platform::setSystemVersion(0x1068);
@@ -71,7 +71,6 @@ protected:
         StartupOptions::setApplicationFolderForTesting(FolderItem());
         Platform::resetSystemVersion();
         Platform::resetFunctionAvailability();
-        Platform::Testing::resetSpecialFolders();
         Module1::resetToStartValues();
     }
 
@@ -95,6 +94,7 @@ protected:
     MainWindow& start() { return MainWindow::instance(); }
 
     QTemporaryDir tmp;
+    ScopedFakeSpecialFolders specialFolders{tmp.path()};
     ScopedFakeProcessRunner runner;
     ScopedFakeLauncher launcher;
     ScopedFakeDialogs dialogs;

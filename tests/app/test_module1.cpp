@@ -121,7 +121,7 @@ protected:
 
     QTemporaryDir dir_;
     FolderItem resources_;
-    FakeSpecialFolders folders_;
+    ScopedFakeSpecialFolders folders_;
 };
 
 TEST_F(HelperShells, NewShellRunsNothingAndHasNoFlagsSet) {

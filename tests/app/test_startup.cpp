@@ -320,8 +320,9 @@ TEST_F(StartupTest, AFailureInTheFirstShutDownStepLeavesThePrefsAndMakesNoQuitRe
     MainWindow& w = start();
     Module1::CopyDestFolderType = 1; // would change the file if it were written
     // No temporary folder to be had: the working copies cannot even be named.
-    Platform::setSpecialFolder(Platform::SpecialFolder::Temporary, QString());
-    Platform::Testing::setTemporaryBase(tmp.path() + "/no/such/folder");
+    const auto system = Platform::systemSpecialFolders(tmp.path() + "/no/such/folder");
+    specialFolders.set(Platform::SpecialFolder::Temporary,
+                       system->folder(Platform::SpecialFolder::Temporary));
     ASSERT_TRUE(Platform::temporaryFolder().isNil());
     dialogs.clear();
     w.close();

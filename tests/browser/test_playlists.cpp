@@ -101,7 +101,7 @@ protected:
         SongModule::iTunesXMLLocation = FolderItem(libraryDir.path() + QStringLiteral("/none.xml"));
     }
 
-    FakeSpecialFolders specialFolders;
+    ScopedFakeSpecialFolders specialFolders;
     QTemporaryDir libraryDir;
     ScopedFakeDialogs dialogs;
     std::unique_ptr<MainWindow> w;

@@ -193,7 +193,7 @@ protected:
                "the following dialog.";
     }
 
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeDialogs dialogs;
     FolderItem musicFolder, library;
 };

@@ -155,7 +155,7 @@ TEST_F(PlayCountsFile, AMountedIPodsFile) {
 }
 
 TEST_F(PlayCountsFile, APhonesWorkingCopyUnderItsOwnNameOnly) {
-    FakeSpecialFolders special;
+    ScopedFakeSpecialFolders special;
     Module1::MobileDeviceFound = true;
     writeFile(special.temporary().child("iPhonePlayCounts"), file);
     PlayCounts::ReadPlayCounts();

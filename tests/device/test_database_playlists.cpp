@@ -216,7 +216,7 @@ TEST_F(OnTheGoLists, WithoutTheMainFileSavedFilesAreIgnored) {
 }
 
 TEST_F(OnTheGoLists, APhoneReadsOnlyTheWorkingCopy) {
-    FakeSpecialFolders special;
+    ScopedFakeSpecialFolders special;
     Module1::MobileDeviceFound = true;
     writeFile(special.temporary().child("OTGPlaylistInfo"), buildOTGPlaylistInfo({4}));
     writeFile(special.temporary().child("OTGPlaylistInfo_1"), buildOTGPlaylistInfo({0}));

@@ -116,7 +116,7 @@ protected:
     }
     QString status() const { return w->ConnectionStatic->text(); }
 
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     ScopedFakeProcessRunner commands;

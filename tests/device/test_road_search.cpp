@@ -197,7 +197,7 @@ TEST_F(DeviceSearchTest, ALaterIPodWaitsUntilTheDeviceIsForgotten) {
 // tick, listed under its device name and read.
 TEST(DevicePollEndToEnd, SampleFolderInVolumesIsFoundByThePoll) {
     resetDeviceGlobals();
-    FakeSpecialFolders folders;
+    ScopedFakeSpecialFolders folders;
     ScopedFakeDialogs dialogs;
     QTemporaryDir dir;
     const QString sample = dir.path() + QStringLiteral("/sample-ipod");

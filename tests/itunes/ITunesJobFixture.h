@@ -9,6 +9,7 @@
 #include "itunes/AppleScriptErrorWindow.h"
 #include "platform/SpecialFolders.h"
 #include "support/FakeScriptHost.h"
+#include "support/FakeVolumes.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -45,7 +46,6 @@ protected:
     void SetUp() override {
         CopyJobTest::SetUp();
         ASSERT_TRUE(home.isValid());
-        Platform::Testing::redirectSpecialFolders(home.path());
         music = FolderItem(home.filePath("iTunes/iTunes Music"));
         ASSERT_TRUE(music.createAsFolder());
         SongModule::iTunesMusicFolder = music;
@@ -59,7 +59,6 @@ protected:
         SongModule::iTunesMusicFolder = FolderItem();
         Module1::createLogFiles = false;
         Module1::aPlaylists.clear();
-        Platform::Testing::resetSpecialFolders();
     }
 
     // A mounted iPod holding `list` (each file `content(i)`), in ListBox1, current device.
@@ -140,6 +139,7 @@ protected:
     }
 
     QTemporaryDir home;
+    ScopedFakeSpecialFolders specialFolders{home.path()};
     ScopedFakeScriptHost host;
     FolderItem music;
     std::vector<Track> tracks;

@@ -192,7 +192,7 @@ TEST_F(AddJobTest, ADesktopThatTakesNoLogEndsTheJobBeforeAnyScript) {
     Module1::createLogFiles = true;
     const QString notAFolder = home.filePath("NotAFolder");
     QFile(notAFolder).open(QIODevice::WriteOnly);
-    Platform::setSpecialFolder(Platform::SpecialFolder::Desktop, notAFolder);
+    specialFolders.set(Platform::SpecialFolder::Desktop, FolderItem(notAFolder));
     mountIPod(threeTracks());
     runAdd();
     EXPECT_TRUE(host.runs.empty());

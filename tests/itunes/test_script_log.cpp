@@ -6,6 +6,7 @@
 #include "itunes/Scripts.h"
 #include "platform/SpecialFolders.h"
 #include "support/FakeScriptHost.h"
+#include "support/FakeVolumes.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,9 @@ class ScriptLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        Platform::Testing::redirectSpecialFolders(home.path());
         Module1::createLogFiles = true;
     }
-    void TearDown() override {
-        Module1::createLogFiles = false;
-        Platform::Testing::resetSpecialFolders();
-    }
+    void TearDown() override { Module1::createLogFiles = false; }
     QString desktop() const { return Platform::desktopFolder().path(); }
     QByteArray bytes(const FolderItem& f) const {
         QFile file(f.path());
@@ -45,6 +42,7 @@ protected:
     }
 
     QTemporaryDir home;
+    ScopedFakeSpecialFolders specialFolders{home.path()};
     ScopedFakeScriptHost host;
     const Date start = Date::fromDateTime(QDateTime(QDate(2026, 12, 26), QTime(14, 5, 9)));
 };
@@ -104,7 +102,7 @@ TEST_F(ScriptLogTest, ADesktopThatTakesNoFileIsAMissingObject) {
     // A Desktop that is a file, not a folder: nothing can be made in it (whoever runs this).
     const QString notAFolder = home.filePath("NotAFolder");
     QFile(notAFolder).open(QIODevice::WriteOnly);
-    Platform::setSpecialFolder(Platform::SpecialFolder::Desktop, notAFolder);
+    specialFolders.set(Platform::SpecialFolder::Desktop, FolderItem(notAFolder));
     EXPECT_THROW(ScriptLog::open("AddToiTunes_Logfile_", start), NilObjectException);
 }
 

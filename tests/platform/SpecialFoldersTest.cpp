@@ -28,11 +28,9 @@ Owner ownerOf(const QString& path) {
             S_ISLNK(st.st_mode)};
 }
 
+// A system set of the test's own, making its private folder under `base`.
 class TemporaryFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { Testing::setTemporaryBase(base.path()); }
-    void TearDown() override { Testing::resetSpecialFolders(); }
-
     QString fixedName() const {
         return base.path() + QStringLiteral("/korvessa-%1").arg(::getuid());
     }
@@ -46,6 +44,8 @@ protected:
     }
 
     QTemporaryDir base;
+    std::unique_ptr<SpecialFolders> system = systemSpecialFolders(base.path());
+    SpecialFolders::Override installed{*system};
 };
 
 TEST_F(TemporaryFolderTest, IsAPrivateFolderOfOurOwn) {
@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A runtime folder that cannot be written (here /proc, which not even root can write): the
 // private folder is made under the user's cache folder instead, as private as ever.
 TEST(SpecialFoldersTest, AnUnwritableRuntimeFolderFallsBackToTheCacheFolder) {
-    Testing::resetSpecialFolders();
+    const auto system = systemSpecialFolders();
+    SpecialFolders::Override installed(*system);
     QTemporaryDir cache;
     ScopedEnvironment temp("KORVESSA_TEMP_DIR", QByteArray());
     ScopedEnvironment runtime("XDG_RUNTIME_DIR", "/proc");
@@ -129,11 +130,11 @@ TEST(SpecialFoldersTest, AnUnwritableRuntimeFolderFallsBackToTheCacheFolder) {
     const Owner o = ownerOf(t.path());
     EXPECT_TRUE(o.isDir);
     EXPECT_EQ(o.mode, 0700u);
-    Testing::resetSpecialFolders();
 }
 
 TEST(SpecialFoldersTest, DefaultsComeFromTheUsersFolders) {
-    Testing::resetSpecialFolders();
+    const auto system = systemSpecialFolders();
+    SpecialFolders::Override installed(*system);
     ScopedEnvironment prefsEnv("KORVESSA_PREFS_DIR", QByteArray());
     ScopedEnvironment appsEnv("KORVESSA_APPLICATIONS_DIR", QByteArray());
     QTemporaryDir home;
@@ -148,21 +149,24 @@ TEST(SpecialFoldersTest, DefaultsComeFromTheUsersFolders) {
     EXPECT_FALSE(desktopFolder().isNil());
 }
 
-TEST(SpecialFoldersTest, EnvironmentAndSettingsRedirectFolders) {
-    Testing::resetSpecialFolders();
+TEST(SpecialFoldersTest, TheEnvironmentRedirectsFoldersAFakeWinsOverIt) {
+    const auto system = systemSpecialFolders();
+    SpecialFolders::Override installed(*system);
     QTemporaryDir dir;
     const QString music = dir.path() + "/music-from-env";
     ScopedEnvironment env("KORVESSA_MUSIC_DIR", music.toUtf8());
     EXPECT_EQ(musicFolder().path(), music);
-    setSpecialFolder(SpecialFolder::Music, dir.path() + "/set");
-    EXPECT_EQ(musicFolder().path(), dir.path() + "/set"); // a setting wins
-    setSpecialFolder(SpecialFolder::Music, QString());
+    {
+        ScopedFakeSpecialFolders fake;
+        fake.set(SpecialFolder::Music, FolderItem(dir.path() + "/set"));
+        EXPECT_EQ(musicFolder().path(), dir.path() + "/set");
+    }
     EXPECT_EQ(musicFolder().path(), music);
 }
 
 TEST(SpecialFoldersTest, FakeSpecialFoldersPointEverythingAtFreshFolders) {
     {
-        FakeSpecialFolders fake;
+        ScopedFakeSpecialFolders fake;
         const std::pair<FolderItem, FolderItem> pairs[] = {
             {temporaryFolder(), fake.temporary()}, {preferencesFolder(), fake.preferences()},
             {desktopFolder(), fake.desktop()},     {musicFolder(), fake.music()},

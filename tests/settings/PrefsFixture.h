@@ -4,6 +4,7 @@
 #include "platform/SpecialFolders.h"
 #include "settings/PrefsFile.h"
 #include "settings/StartupOptions.h"
+#include "support/FakeVolumes.h"
 #include "support/PrefsFileBuilder.h"
 
 #include <QDir>
@@ -93,7 +94,6 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        Platform::Testing::redirectSpecialFolders(dir.path());
         setProcessStartValues();
         Module1::setColumnIndexes();
         Module1::columnIsSizeable.redim(20);
@@ -105,7 +105,6 @@ protected:
     void TearDown() override {
         PrefsFile::setScreenAreasForTesting(std::nullopt);
         StartupOptions::setApplicationFolderForTesting(FolderItem());
-        Platform::Testing::resetSpecialFolders();
         Module1::resetToStartValues();
     }
 
@@ -145,4 +144,5 @@ protected:
     }
 
     QTemporaryDir dir;
+    ScopedFakeSpecialFolders specialFolders{dir.path()};
 };

@@ -73,29 +73,64 @@ int FakeVolumes::unmount(const Platform::VolumeInfo& v) {
     return 0;
 }
 
-FakeSpecialFolders::FakeSpecialFolders() {
-    Platform::Testing::redirectSpecialFolders(dir_.path());
+namespace {
+const char* folderName(Platform::SpecialFolder which) {
+    using Platform::SpecialFolder;
+    switch (which) {
+    case SpecialFolder::Temporary:
+        return "Temporary";
+    case SpecialFolder::Preferences:
+        return "Preferences";
+    case SpecialFolder::Desktop:
+        return "Desktop";
+    case SpecialFolder::Music:
+        return "Music";
+    case SpecialFolder::Documents:
+        return "Documents";
+    case SpecialFolder::Applications:
+        return "Applications";
+    }
+    return "";
+}
+constexpr Platform::SpecialFolder kAllFolders[] = {
+    Platform::SpecialFolder::Temporary, Platform::SpecialFolder::Preferences,
+    Platform::SpecialFolder::Desktop,   Platform::SpecialFolder::Music,
+    Platform::SpecialFolder::Documents, Platform::SpecialFolder::Applications,
+};
+} // namespace
+
+FakeSpecialFolders::FakeSpecialFolders(const QString& base)
+    : base_(base.isEmpty() ? dir_.path() : base) {
+    for (const Platform::SpecialFolder which : kAllFolders)
+        QDir().mkpath(base_ + '/' + QLatin1String(folderName(which)));
 }
 
-FakeSpecialFolders::~FakeSpecialFolders() {
-    Platform::Testing::resetSpecialFolders();
+FolderItem FakeSpecialFolders::folder(Platform::SpecialFolder which) {
+    using Platform::SpecialFolder;
+    const FolderItem f = set_.contains(which)
+                             ? set_.value(which)
+                             : FolderItem(base_ + '/' + QLatin1String(folderName(which)));
+    if (!f.isNil() && (which == SpecialFolder::Temporary || which == SpecialFolder::Preferences ||
+                       which == SpecialFolder::Applications))
+        QDir().mkpath(f.path());
+    return f;
 }
 
 FolderItem FakeSpecialFolders::temporary() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Temporary"));
+    return FolderItem(base_ + QStringLiteral("/Temporary"));
 }
 FolderItem FakeSpecialFolders::preferences() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Preferences"));
+    return FolderItem(base_ + QStringLiteral("/Preferences"));
 }
 FolderItem FakeSpecialFolders::desktop() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Desktop"));
+    return FolderItem(base_ + QStringLiteral("/Desktop"));
 }
 FolderItem FakeSpecialFolders::music() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Music"));
+    return FolderItem(base_ + QStringLiteral("/Music"));
 }
 FolderItem FakeSpecialFolders::documents() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Documents"));
+    return FolderItem(base_ + QStringLiteral("/Documents"));
 }
 FolderItem FakeSpecialFolders::applications() const {
-    return FolderItem(dir_.path() + QStringLiteral("/Applications"));
+    return FolderItem(base_ + QStringLiteral("/Applications"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "platform/SpecialFolders.h"
 #include "platform/Volumes.h"
 
 #include <QMap>
@@ -50,12 +51,14 @@ private:
 };
 using ScopedFakeVolumes = ScopedOverride<FakeVolumes>;
 
-// Points every special folder (Temporary, Preferences, Desktop, Music, Documents, Applications)
-// at a fresh, empty folder of its own inside a temporary folder.
-class FakeSpecialFolders {
+// Every special folder (Temporary, Preferences, Desktop, Music, Documents, Applications) a
+// folder of its own, made at the start and empty: "Temporary", "Preferences", ... inside
+// `base`, or inside a fresh temporary folder without one. set() points one elsewhere (a nil
+// item: there is none to be had). Temporary, Preferences and Applications are made again when
+// asked for, as the system's are. ScopedFakeSpecialFolders is installed while it lives.
+class FakeSpecialFolders : public Platform::SpecialFolders {
 public:
-    FakeSpecialFolders();
-    ~FakeSpecialFolders();
+    explicit FakeSpecialFolders(const QString& base = {});
     FakeSpecialFolders(const FakeSpecialFolders&) = delete;
     FakeSpecialFolders& operator=(const FakeSpecialFolders&) = delete;
 
@@ -65,8 +68,14 @@ public:
     FolderItem music() const;
     FolderItem documents() const;
     FolderItem applications() const;
-    QString basePath() const { return dir_.path(); }
+    QString basePath() const { return base_; }
+
+    void set(Platform::SpecialFolder which, const FolderItem& folder) { set_[which] = folder; }
+    FolderItem folder(Platform::SpecialFolder which) override;
 
 private:
     QTemporaryDir dir_;
+    QString base_;
+    QMap<Platform::SpecialFolder, FolderItem> set_;
 };
+using ScopedFakeSpecialFolders = ScopedOverride<FakeSpecialFolders>;
