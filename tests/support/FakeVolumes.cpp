@@ -102,35 +102,18 @@ constexpr Platform::SpecialFolder kAllFolders[] = {
 FakeSpecialFolders::FakeSpecialFolders(const QString& base)
     : base_(base.isEmpty() ? dir_.path() : base) {
     for (const Platform::SpecialFolder which : kAllFolders)
-        QDir().mkpath(base_ + '/' + QLatin1String(folderName(which)));
+        QDir().mkpath(ownFolder(which).path());
+}
+
+FolderItem FakeSpecialFolders::ownFolder(Platform::SpecialFolder which) const {
+    return FolderItem(base_ + '/' + QLatin1String(folderName(which)));
 }
 
 FolderItem FakeSpecialFolders::folder(Platform::SpecialFolder which) {
     using Platform::SpecialFolder;
-    const FolderItem f = set_.contains(which)
-                             ? set_.value(which)
-                             : FolderItem(base_ + '/' + QLatin1String(folderName(which)));
+    const FolderItem f = set_.contains(which) ? set_.value(which) : ownFolder(which);
     if (!f.isNil() && (which == SpecialFolder::Temporary || which == SpecialFolder::Preferences ||
                        which == SpecialFolder::Applications))
         QDir().mkpath(f.path());
     return f;
-}
-
-FolderItem FakeSpecialFolders::temporary() const {
-    return FolderItem(base_ + QStringLiteral("/Temporary"));
-}
-FolderItem FakeSpecialFolders::preferences() const {
-    return FolderItem(base_ + QStringLiteral("/Preferences"));
-}
-FolderItem FakeSpecialFolders::desktop() const {
-    return FolderItem(base_ + QStringLiteral("/Desktop"));
-}
-FolderItem FakeSpecialFolders::music() const {
-    return FolderItem(base_ + QStringLiteral("/Music"));
-}
-FolderItem FakeSpecialFolders::documents() const {
-    return FolderItem(base_ + QStringLiteral("/Documents"));
-}
-FolderItem FakeSpecialFolders::applications() const {
-    return FolderItem(base_ + QStringLiteral("/Applications"));
 }

@@ -62,18 +62,19 @@ public:
     FakeSpecialFolders(const FakeSpecialFolders&) = delete;
     FakeSpecialFolders& operator=(const FakeSpecialFolders&) = delete;
 
-    FolderItem temporary() const;
-    FolderItem preferences() const;
-    FolderItem desktop() const;
-    FolderItem music() const;
-    FolderItem documents() const;
-    FolderItem applications() const;
+    FolderItem temporary() const { return ownFolder(Platform::SpecialFolder::Temporary); }
+    FolderItem preferences() const { return ownFolder(Platform::SpecialFolder::Preferences); }
+    FolderItem desktop() const { return ownFolder(Platform::SpecialFolder::Desktop); }
+    FolderItem music() const { return ownFolder(Platform::SpecialFolder::Music); }
+    FolderItem documents() const { return ownFolder(Platform::SpecialFolder::Documents); }
+    FolderItem applications() const { return ownFolder(Platform::SpecialFolder::Applications); }
     QString basePath() const { return base_; }
 
     void set(Platform::SpecialFolder which, const FolderItem& folder) { set_[which] = folder; }
     FolderItem folder(Platform::SpecialFolder which) override;
 
 private:
+    FolderItem ownFolder(Platform::SpecialFolder which) const;
     QTemporaryDir dir_;
     QString base_;
     QMap<Platform::SpecialFolder, FolderItem> set_;
