@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/Seam.h"
 
 // The media side of the system: which Qt Multimedia back end plays the preview, and whether
 // there is a sound output to play to.
@@ -10,20 +11,17 @@ namespace Platform {
 // Qt's own multimedia library. Call before the QApplication is made.
 void chooseMediaBackend();
 
-// Whether the system offers at least one sound output. Playing without one crashes the FFmpeg
-// back end's audio thread, so nothing is played then.
-bool hasAudioOutput();
-
-// For tests: while alive, hasAudioOutput() answers `present` instead of asking the system.
-class ScopedAudioOutputs {
+// The system's sound outputs. Playing without one crashes the FFmpeg back end's audio
+// thread, so nothing is played then. Tests answer for the system with
+// ScopedFakeAudioOutputs (tests/support/FakeAudioOutputs.h).
+class AudioOutputs : public Seam<AudioOutputs> {
 public:
-    explicit ScopedAudioOutputs(bool present);
-    ~ScopedAudioOutputs();
-    ScopedAudioOutputs(const ScopedAudioOutputs&) = delete;
-    ScopedAudioOutputs& operator=(const ScopedAudioOutputs&) = delete;
-
-private:
-    int previous_;
+    virtual ~AudioOutputs() = default;
+    static AudioOutputs& own(); // asks Qt Multimedia
+    // Whether the system offers at least one sound output.
+    virtual bool present() const;
 };
+
+inline bool hasAudioOutput() { return AudioOutputs::instance().present(); }
 
 } // namespace Platform

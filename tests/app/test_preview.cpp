@@ -4,6 +4,7 @@
 #include "app/test_toolbar_fixture.h"
 #include "platform/Media.h"
 #include "platform/QuickTimePlayer.h"
+#include "support/FakeAudioOutputs.h"
 #include "support/SampleIpod.h"
 
 #include <QDeadlineTimer>
@@ -155,7 +156,7 @@ TEST_F(MoviePlayerTest, ASongLoadsAndWithoutASoundOutputPlayIsRefusedInOneMessag
     ASSERT_EQ(settle(player), QMediaPlayer::LoadedMedia);
     EXPECT_NEAR(duration(player), 1500, 50);
 
-    Platform::ScopedAudioOutputs none(false);
+    ScopedFakeAudioOutputs none(false);
     for (int press = 0; press < 2; ++press) {
         SCOPED_TRACE(press);
         dialogs.clear();
@@ -169,7 +170,7 @@ TEST_F(MoviePlayerTest, ASongLoadsAndWithoutASoundOutputPlayIsRefusedInOneMessag
 }
 
 TEST_F(MoviePlayerTest, AFileTheBackEndCannotReadIsReportedWhenPlayed) {
-    Platform::ScopedAudioOutputs one(true);
+    ScopedFakeAudioOutputs one(true);
     for (const QByteArray& bytes : {QByteArray("RIFF"), QByteArray(4096, '\x5a')}) {
         SCOPED_TRACE(bytes.size());
         dialogs.clear();
