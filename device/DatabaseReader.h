@@ -54,8 +54,8 @@ struct DecodeOptions {
     std::function<void(int chunks)> counted;
     // Before chunk i (1-based, i = 1 .. T + 1) whenever i is a multiple of 100.
     std::function<void(int chunk, int chunks)> progress;
-    // Now and then with the offset before which no byte is read again (a mapped file lets
-    // those pages go).
+    // Now and then with the offset before which no byte is read again (a buffer read whole
+    // gives those pages back).
     std::function<void(qsizetype upTo)> doneWith;
 };
 
@@ -75,7 +75,7 @@ void resetSongTable(int capacity = kMaxSongs);
 // number of songs. A database with more tracks than the capacity throws OutOfBoundsException when the first track past the last row is reached; the rows
 // before it are filled.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
-// The same on the size bytes from db (a mapped file).
+// The same on the size bytes from db (a buffer read whole).
 int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = {});
 
 // The tags of a database, found in one pass over it (every tag begins with "mh"): what

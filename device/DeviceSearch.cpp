@@ -31,8 +31,8 @@ QByteArray readWhole(const FolderItem& file, qint64 maxBytes) {
     return std::move(*r.bytes);
 }
 
-FileRead::Mapped mapWhole(const FolderItem& file, qint64 maxBytes) {
-    FileRead::Mapped m = FileRead::mapWhole(file.path(), maxBytes); // a nil item throws here
+FileRead::Buffer readBuffer(const FolderItem& file, qint64 maxBytes) {
+    FileRead::Buffer m = FileRead::readBuffer(file.path(), maxBytes); // a nil item throws here
     if (!m) throw NilObjectException();
     return m;
 }
@@ -85,7 +85,7 @@ void search() {
         // A phone is listed alone, under the name its database gives.
         const FolderItem db = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
         if (db.exists()) {
-            const FileRead::Mapped file = DeviceRoad::mapWhole(db, DatabaseReader::kMaxDatabaseBytes);
+            const FileRead::Buffer file = DeviceRoad::readBuffer(db, DatabaseReader::kMaxDatabaseBytes);
             popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(
                 QByteArray::fromRawData(file.data(), file.size()))));
             popup.setCurrentIndex(0);

@@ -85,11 +85,12 @@ Result readWhole(const QString& path, qint64 maxBytes) {
     return r;
 }
 
-Mapped& Mapped::operator=(Mapped&& o) noexcept {
+Buffer& Buffer::operator=(Buffer&& o) noexcept {
     if (this != &o) {
-        unmap();
+        release();
         data_ = std::exchange(o.data_, nullptr);
         size_ = std::exchange(o.size_, 0);
+        capacity_ = std::exchange(o.capacity_, 0);
         released_ = std::exchange(o.released_, 0);
         failure_ = o.failure_;
         errorCode_ = o.errorCode_;
@@ -98,65 +99,83 @@ Mapped& Mapped::operator=(Mapped&& o) noexcept {
     return *this;
 }
 
-void Mapped::unmap() {
-    if (data_ && size_ > 0) ::munmap(const_cast<char*>(data_), static_cast<size_t>(size_));
+void Buffer::release() {
+    if (data_) ::munmap(data_, static_cast<size_t>(capacity_));
     data_ = nullptr;
-    size_ = 0;
-    released_ = 0;
+    size_ = capacity_ = released_ = 0;
 }
 
-void Mapped::doneWith(qsizetype upTo) {
-    if (!data_) return;
+namespace {
+qsizetype pageSize() {
     static const qsizetype page = ::sysconf(_SC_PAGESIZE);
-    const qsizetype end = std::min(upTo, size_) / page * page;
+    return page;
+}
+qsizetype roundUpToPage(qsizetype n) {
+    return (n + pageSize() - 1) / pageSize() * pageSize();
+}
+}  // namespace
+
+void Buffer::doneWith(qsizetype upTo) {
+    if (!data_) return;
+    const qsizetype end = std::min(upTo, size_) / pageSize() * pageSize();
     if (end <= released_) return;
-    // A private mapping of a file that was never written to: the pages go back to the
-    // file's cache, and a later read of them maps them again.
-    ::madvise(const_cast<char*>(data_) + released_, static_cast<size_t>(end - released_),
-              MADV_DONTNEED);
+    ::madvise(data_ + released_, static_cast<size_t>(end - released_), MADV_DONTNEED);
     released_ = end;
 }
 
-Mapped mapWhole(const QString& path, qint64 maxBytes) {
-    Mapped m;
+Buffer readBuffer(const QString& path, qint64 maxBytes,
+                  const std::function<void(const char*, qsizetype)>& arrived) {
+    Buffer b;
+    const auto failed = [&b](Failure f, int code) {
+        b.release();
+        b.failure_ = f;
+        b.errorCode_ = code;
+        return std::move(b);
+    };
     Fd f;
     Failure opened = Failure::None;
     f.fd = openRegular(path, &opened);
-    if (f.fd < 0) {
-        m.failure_ = opened;
-        m.errorCode_ = opened == Failure::NotRegular ? 0 : errno;
-        return m;
-    }
+    if (f.fd < 0) return failed(opened, opened == Failure::NotRegular ? 0 : errno);
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) {
-        m.failure_ = Failure::ReadError;
-        m.errorCode_ = errno;
-        return m;
+    if (::fstat(f.fd, &st) != 0) return failed(Failure::ReadError, errno);
+    if (st.st_size > maxBytes) return failed(Failure::TooLarge, EFBIG);
+    const qsizetype expected = static_cast<qsizetype>(st.st_size);
+
+    // A page more than the file needs: a file that grew since fstat shows it at once.
+    const auto map = [&b](qsizetype capacity) {
+        void* p = b.data_ ? ::mremap(b.data_, size_t(b.capacity_), size_t(capacity), MREMAP_MAYMOVE)
+                          : ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
+                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        b.data_ = static_cast<char*>(p);
+        b.capacity_ = capacity;
+        return true;
+    };
+    if (!map(roundUpToPage(expected + 1))) return failed(Failure::ReadError, errno);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == b.capacity_) {
+            // Grown since fstat: take what fits the bound, refuse more.
+            if (got > maxBytes) break;
+            if (!map(std::min(roundUpToPage(got + 64 * 1024), roundUpToPage(maxBytes + 1))))
+                return failed(Failure::ReadError, errno);
+        }
+        const qsizetype want = std::min(kBufferPartBytes, b.capacity_ - got);
+        const ssize_t n = ::read(f.fd, b.data_ + got, static_cast<size_t>(want));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failed(Failure::ReadError, errno);
+        }
+        if (n == 0) break;
+        got += n;
+        if (arrived && got <= maxBytes) arrived(b.data_, got);
     }
-    if (st.st_size > maxBytes) {
-        m.failure_ = Failure::TooLarge;
-        m.errorCode_ = EFBIG;
-        return m;
-    }
-    if (st.st_size == 0) {
-        // Nothing to map; a reader still gets a valid pointer to no bytes.
-        m.data_ = "";
-        m.ok_ = true;
-        return m;
-    }
-    // The pages are mapped at once: the reader goes through all of them, and one call
-    // costs less than a fault per page.
-    void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                     f.fd, 0);
-    if (p == MAP_FAILED) {
-        m.failure_ = Failure::ReadError;
-        m.errorCode_ = errno;
-        return m;
-    }
-    m.data_ = static_cast<const char*>(p);
-    m.size_ = static_cast<qsizetype>(st.st_size);
-    m.ok_ = true;
-    return m;
+    if (got > maxBytes) return failed(Failure::TooLarge, EFBIG);
+    // Cut short since fstat (another program, a device pulled out): not the whole file.
+    if (got < expected) return failed(Failure::ReadError, EIO);
+    b.size_ = got;
+    b.ok_ = true;
+    return b;
 }
 
 bool isRegularFile(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Reads a whole file that came from outside (a device, a library file, a prefs file, a
@@ -37,21 +38,21 @@ inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
 Result readWhole(const QString& path, qint64 maxBytes);
 
-// The same file mapped into memory instead of read: checked as readWhole checks it (opened
-// without blocking, a regular file, at most maxBytes), then its bytes are in memory without
-// a copy of them (a large device database is read this way). The mapping is read-only and
-// private; it lasts as long as the object. A file cut short by another program while it is
-// mapped cannot be read past its new end (the system stops the reader with SIGBUS there),
-// so a mapping is for a file read at once and let go: the database, gone through in one
-// pass and unmapped when its load ends.
-class Mapped {
+// The same file read into memory of the caller's own, for a large file gone through once (the
+// device database): checked as readWhole checks it (opened without blocking, a regular file,
+// at most maxBytes), and read with plain reads, never mapped, so that a file cut short or a
+// device pulled out while it is read is a failed read (ReadError) rather than a signal that
+// stops the program. The memory is an anonymous mapping: the pages a reader is done with are
+// given back (doneWith) while it goes on. `arrived` is told after each part read, with the
+// bytes held so far, while they are still in the processor's cache.
+class Buffer {
 public:
-    Mapped() = default;
-    Mapped(Mapped&& o) noexcept { *this = std::move(o); }
-    Mapped& operator=(Mapped&& o) noexcept;
-    Mapped(const Mapped&) = delete;
-    Mapped& operator=(const Mapped&) = delete;
-    ~Mapped() { unmap(); }
+    Buffer() = default;
+    Buffer(Buffer&& o) noexcept { *this = std::move(o); }
+    Buffer& operator=(Buffer&& o) noexcept;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    ~Buffer() { release(); }
 
     const char* data() const { return data_; }
     qsizetype size() const { return size_; }
@@ -59,22 +60,29 @@ public:
     int errorCode() const { return errorCode_; }
     explicit operator bool() const { return ok_; }
 
-    // Lets the system take back the pages of bytes [0, upTo) that the reader is done with
-    // (they are read again from the file if touched): memory stays what is still to read.
+    // Gives back the pages of bytes [0, upTo) that the reader is done with: they read as
+    // zeros afterwards, and memory stays what is still to read.
     void doneWith(qsizetype upTo);
-    void unmap();
+    void release();
 
 private:
-    friend Mapped mapWhole(const QString& path, qint64 maxBytes);
-    const char* data_ = nullptr;
+    friend Buffer readBuffer(const QString&, qint64,
+                             const std::function<void(const char*, qsizetype)>&);
+    char* data_ = nullptr;
     qsizetype size_ = 0;
+    qsizetype capacity_ = 0; // bytes mapped
     qsizetype released_ = 0;
     Failure failure_ = Failure::None;
     int errorCode_ = 0;
     bool ok_ = false;
 };
 
-Mapped mapWhole(const QString& path, qint64 maxBytes);
+// Reads in parts of this many bytes: a part is still in the processor's cache when `arrived`
+// goes through it.
+inline constexpr qsizetype kBufferPartBytes = 512 * 1024;
+
+Buffer readBuffer(const QString& path, qint64 maxBytes,
+                  const std::function<void(const char* data, qsizetype held)>& arrived = {});
 
 // True when path names a regular file (links followed) that can be opened without blocking.
 bool isRegularFile(const QString& path);
