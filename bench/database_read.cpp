@@ -139,22 +139,17 @@ FirstLoad firstLoadInChild(const Files& f) {
         FirstLoad r;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        // As the song table load reads it: into a buffer, the pages let go behind the
-        // decoding, the playlists' part copied for their reader and the rest let go.
-        FileRead::Buffer db = FileRead::readBuffer(f.db, DatabaseReader::kMaxDatabaseBytes);
+        // As the song table load reads it: part by part into one window, twice (the tags,
+        // then the tracks), the playlists' part copied for their reader.
+        FileRead::Window db = FileRead::openWindow(f.db, DatabaseReader::kMaxDatabaseBytes);
         if (db) {
             DatabaseReader::resetSongTable();
-            const DatabaseReader::Tags tags = DatabaseReader::scanTags(db.data(), db.size());
-            benchmark::DoNotOptimize(DatabaseReader::deviceNameBlock(db.data(), db.size(), tags));
-            DatabaseReader::DecodeOptions options;
-            const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
-            options.doneWith = [&db, playlists](qsizetype upTo) {
-                db.doneWith(std::min(upTo, playlists));
-            };
-            r.songs = DatabaseReader::decodeTracks(db.data(), db.size(), tags, options);
+            const DatabaseReader::Tags tags = DatabaseReader::scanTags(db);
+            benchmark::DoNotOptimize(DatabaseReader::deviceNameBlock(db, tags));
+            r.songs = DatabaseReader::decodeTracks(db, tags);
             DatabaseReader::finishSongTable(r.songs);
-            ReadPlaylistsThread reader(QByteArray(db.data() + playlists, db.size() - playlists));
-            db.release();
+            const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
+            ReadPlaylistsThread reader(DatabaseReader::bytesOf(db, playlists, db.size()));
             reader.Event_Run();
             const FileRead::Result pc = FileRead::readWhole(f.playCounts, 64 * FileRead::kMiB);
             if (pc) PlayCounts::mergePlayCounts(*pc.bytes);

@@ -8,6 +8,8 @@
 #include "framework/Date.h"
 #include "framework/DeviceBytes.h"
 #include "framework/Encodings.h"
+#include "framework/Exceptions.h"
+#include "framework/FileRead.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
 #include "platform/Volumes.h"
@@ -145,42 +147,65 @@ qsizetype pairs(const char* base, qsizetype from, qsizetype end, qsizetype* out,
     return n < kPairBatch ? end : i;
 }
 
-Tags scanTagsKeeping(const char* base, qsizetype size, qsizetype keep) {
-    Tags s;
-    const size_t objectBound = size_t(size / 48 + 4096);
-    qsizetype at[kPairBatch];
-    qsizetype i = 0;
-    while (i < size) {
-        int n = 0;
-        i = pairs(base, i, size, at, n);
-        for (int k = 0; k < n; ++k) {
-            const qsizetype q = at[k];
-            const char c2 = base[q + 2], c3 = base[q + 3];
-            if (c2 == 'i' && c3 == 't') {
-                if (s.trackCount < keep) s.tracks.push_back(q);
-                ++s.trackCount;
-                s.lastChunkEnd = -1;
-                yieldPoint();
-            } else if (c2 == 'o' && c3 == 'd') {
-                if (!s.objectsKept) continue;
-                if (s.objects.size() >= objectBound || q > qsizetype(UINT32_MAX)) {
-                    s.objectsKept = false;
-                    std::vector<uint32_t>().swap(s.objects);
-                } else {
-                    s.objects.push_back(uint32_t(q));
-                }
-            } else if (c2 == 's' && c3 == 'd') {
-                if (s.lastChunkEnd < 0) s.lastChunkEnd = q;
-            } else if (c2 == 'y' && c3 == 'p') {
-                if (s.firstPlaylist < 0)
-                    s.firstPlaylist = q;
-                else if (s.secondPlaylist < 0)
-                    s.secondPlaylist = q;
+// The tag search over a file given part by part (or whole, as one last part).
+class TagScan {
+public:
+    TagScan(qsizetype size, qsizetype keep)
+        : size_(size), objectBound_(size_t(size / 48 + 4096)), keep_(keep) {}
+
+    // The file's bytes [at, at + n) in p: every tag that starts in them and ends within them
+    // is taken. Returns where the next part must begin: a tag may start in the last three
+    // bytes of a part that is not the last.
+    qsizetype feed(const char* p, qsizetype at, qsizetype n, bool last) {
+        qsizetype found[kPairBatch];
+        qsizetype i = 0;
+        while (i < n) {
+            int k = 0;
+            i = pairs(p, i, n, found, k);
+            for (int j = 0; j < k; ++j)
+                take(at + found[j], p[found[j] + 2], p[found[j] + 3]);
+        }
+        return last ? at + n : at + std::max<qsizetype>(n - 3, 1);
+    }
+    Tags finish() {
+        if (s_.lastChunkEnd < 0) s_.lastChunkEnd = size_;
+        return std::move(s_);
+    }
+
+private:
+    void take(qsizetype q, char c2, char c3) {
+        if (c2 == 'i' && c3 == 't') {
+            if (s_.trackCount < keep_) s_.tracks.push_back(q);
+            ++s_.trackCount;
+            s_.lastChunkEnd = -1;
+            yieldPoint();
+        } else if (c2 == 'o' && c3 == 'd') {
+            if (!s_.objectsKept) return;
+            if (s_.objects.size() >= objectBound_ || q > qsizetype(UINT32_MAX)) {
+                s_.objectsKept = false;
+                std::vector<uint32_t>().swap(s_.objects);
+            } else {
+                s_.objects.push_back(uint32_t(q));
             }
+        } else if (c2 == 's' && c3 == 'd') {
+            if (s_.lastChunkEnd < 0) s_.lastChunkEnd = q;
+        } else if (c2 == 'y' && c3 == 'p') {
+            if (s_.firstPlaylist < 0)
+                s_.firstPlaylist = q;
+            else if (s_.secondPlaylist < 0)
+                s_.secondPlaylist = q;
         }
     }
-    if (s.lastChunkEnd < 0) s.lastChunkEnd = size;
-    return s;
+    Tags s_;
+    qsizetype size_;
+    size_t objectBound_;
+    qsizetype keep_;
+};
+
+Tags scanTagsKeeping(const char* base, qsizetype size, qsizetype keep) {
+    TagScan scan(size, keep);
+    scan.feed(base, 0, size, true);
+    return scan.finish();
 }
 
 using DeviceBytes::byteAt;
@@ -448,9 +473,10 @@ public:
         unnamed_[4] = {QStringLiteral("Unnamed Composer")};
     }
 
-    // Chunk t: len bytes from c. objects (to objectsEnd) are the positions of its "mhod"
-    // tags counted from base, when the scan kept them; nullptr: the chunk finds them itself.
-    void decodeChunk(int t, const char* c, qsizetype len, const char* base,
+    // Chunk t: len bytes from c, which lies at offset from of the file; held bytes from c
+    // may be read (len or more). objects (to objectsEnd) are the positions of its "mhod"
+    // tags in the file, when the scan kept them; nullptr: the chunk finds them itself.
+    void decodeChunk(int t, const char* c, qsizetype len, qsizetype from, qsizetype held,
                      const uint32_t* objects, const uint32_t* objectsEnd);
 
 private:
@@ -508,7 +534,7 @@ const QString& cachedTimeText(int32_t milliseconds) {
 
 constexpr int kObjectsAhead = 12;
 
-void Decoder::decodeChunk(int t, const char* c, qsizetype len, const char* base,
+void Decoder::decodeChunk(int t, const char* c, qsizetype len, qsizetype from, qsizetype held,
                           const uint32_t* objects, const uint32_t* objectsEnd) {
     using namespace Module1;
     using Shown = SongTable::Shown;
@@ -566,13 +592,15 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len, const char* base,
 
     // The data objects: each runs from its "mhod" tag to the next one or the chunk's end.
     const bool composerMode = Module1::IsComposerFiltered;
-    const qsizetype from = c - base;
     auto nextObject = [&](qsizetype after) -> qsizetype {
         if (!objects) return find(c, after, len, "mhod");
         if (objects == objectsEnd) return -1;
         // The objects lie too far apart for the processor to guess: ask for the header of
         // one some way ahead, which the memory then brings in while this one is decoded.
-        if (objectsEnd - objects > kObjectsAhead) __builtin_prefetch(base + objects[kObjectsAhead]);
+        if (objectsEnd - objects > kObjectsAhead) {
+            const qsizetype ahead = qsizetype(objects[kObjectsAhead]) - from;
+            if (ahead < held) __builtin_prefetch(c + ahead);
+        }
         return qsizetype(*objects++) - from;
     };
     qsizetype o = nextObject(0);
@@ -749,7 +777,30 @@ Tags scanTags(const char* base, qsizetype size) {
     return scanTagsKeeping(base, size, qsizetype(tableCapacity) + 2);
 }
 
-int decodeTracks(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
+namespace {
+// A part of the database file that could not be read fails the read as an unreadable file
+// does.
+const char* readOrFail(const char* p) {
+    if (!p) throw NilObjectException();
+    return p;
+}
+// The bytes of a database held whole.
+struct HeldBytes {
+    const char* base;
+    qsizetype size;
+    const char* at(qsizetype from, qsizetype) const { return base + from; }
+    qsizetype heldTo() const { return size; }
+};
+// The bytes of a database file read part by part: a part the file no longer holds is a
+// failed read.
+struct FileBytes {
+    FileRead::Window& file;
+    const char* at(qsizetype from, qsizetype to) const { return readOrFail(file.bytes(from, to)); }
+    qsizetype heldTo() const { return file.heldTo(); }
+};
+
+template <class Bytes>
+int decodeFrom(const Bytes& bytes, qsizetype size, const Tags& tags, const DecodeOptions& options) {
     const qsizetype count = tags.trackCount;
     const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
     // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
@@ -779,14 +830,16 @@ int decodeTracks(const char* base, qsizetype size, const Tags& tags, const Decod
             while (object != objectsEnd && qsizetype(*object) + 4 <= e)
                 ++object;
         }
+        const char* c = bytes.at(p, e);
+        const qsizetype held = bytes.heldTo() - p;
         // The chunk after the next one, line by line, for the same reason: it is in the
         // cache by the time it is decoded.
         if (size_t(t) + 2 < tags.tracks.size()) {
             const qsizetype from = tags.tracks[size_t(t) + 1], to = tags.tracks[size_t(t) + 2];
-            for (qsizetype q = from; q < to && q < from + 4096; q += 64)
-                __builtin_prefetch(base + q);
+            for (qsizetype q = from; q < to && q < from + 4096 && q - p < held; q += 64)
+                __builtin_prefetch(c + (q - p));
         }
-        decoder.decodeChunk(t, base + p, e - p, base, first, object);
+        decoder.decodeChunk(t, c, e - p, p, held, first, object);
         rowsRead = t + 1;
         p = e + 4;
         // Objects inside the track tag itself cannot be, tags do not overlap; skip any
@@ -798,6 +851,36 @@ int decodeTracks(const char* base, qsizetype size, const Tags& tags, const Decod
         yieldPoint();
     }
     return trackCount;
+}
+} // namespace
+
+int decodeTracks(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
+    return decodeFrom(HeldBytes{base, size}, size, tags, options);
+}
+
+int decodeTracks(FileRead::Window& file, const Tags& tags, const DecodeOptions& options) {
+    return decodeFrom(FileBytes{file}, file.size(), tags, options);
+}
+
+Tags scanTags(FileRead::Window& file) {
+    TagScan scan(file.size(), qsizetype(tableCapacity) + 2);
+    for (qsizetype from = 0; from < file.size();) {
+        const qsizetype to = std::min(file.size(), from + FileRead::kBufferPartBytes);
+        from = scan.feed(readOrFail(file.bytes(from, to)), from, to - from, to == file.size());
+    }
+    return scan.finish();
+}
+
+QByteArray deviceNameBlock(FileRead::Window& file, const Tags& tags) {
+    if (tags.firstPlaylist < 0) return QByteArray();
+    return bytesOf(file, tags.firstPlaylist,
+                   std::min<qsizetype>(tags.firstPlaylist + 1024, file.size()));
+}
+
+QByteArray bytesOf(FileRead::Window& file, qsizetype from, qsizetype to) {
+    std::optional<QByteArray> bytes = file.copy(from, to);
+    if (!bytes) throw NilObjectException();
+    return std::move(*bytes);
 }
 
 void emptyRowsNotRead() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "device/SongTable.h"
 #include "framework/CheckedArray.h"
+#include "framework/FileRead.h"
 #include "framework/FolderItem.h"
 #include "framework/Seam.h"
 
@@ -97,6 +98,16 @@ Tags scanTags(const char* db, qsizetype size);
 int decodeTracks(const char* db, qsizetype size, const Tags& tags,
                  const DecodeOptions& options = {});
 QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags);
+
+// The same passes on a database file read part by part (FileRead::Window): each part is gone
+// through while it is in the processor's cache, and the whole file is never held. A part the
+// file no longer holds (cut short, a device pulled out) throws NilObjectException, as an
+// unreadable file does; the rows decoded before it stay until emptyRowsNotRead.
+Tags scanTags(FileRead::Window& file);
+int decodeTracks(FileRead::Window& file, const Tags& tags, const DecodeOptions& options = {});
+QByteArray deviceNameBlock(FileRead::Window& file, const Tags& tags);
+// The file's bytes [from, to) (the playlists' part); NilObjectException when unreadable.
+QByteArray bytesOf(FileRead::Window& file, qsizetype from, qsizetype to);
 qsizetype playlistPartOffset(const Tags& tags, qsizetype size);
 
 // After a load that failed between resetSongTable and finishSongTable: empties the rows of

@@ -37,6 +37,12 @@ FileRead::Buffer readBuffer(const FolderItem& file, qint64 maxBytes) {
     return m;
 }
 
+FileRead::Window openWindow(const FolderItem& file, qint64 maxBytes) {
+    FileRead::Window w = FileRead::openWindow(file.path(), maxBytes); // a nil item throws here
+    if (!w) throw NilObjectException();
+    return w;
+}
+
 void closePlaylistDrawer() {
     PlaylistDrawer::instance().close();
 }

@@ -50,6 +50,8 @@ QByteArray readWhole(const FolderItem& file, qint64 maxBytes);
 // failures (a file cut short while it is read among them): for the database, whose bytes are
 // gone through once and let go.
 FileRead::Buffer readBuffer(const FolderItem& file, qint64 maxBytes);
+// The same file opened to be read part by part (FileRead::openWindow), with the same checks.
+FileRead::Window openWindow(const FolderItem& file, qint64 maxBytes);
 
 // Closes the playlist drawer when it is open.
 void closePlaylistDrawer();

@@ -123,11 +123,11 @@ void load(MainWindow& w, const FolderItem& file) {
     need(w.ListBox2).deleteAllRows();
     redrawSheet();
 
-    // The file is read whole into a buffer of our own (a device pulled out meanwhile is a
-    // failed read); the decoding goes through it once, the pages it is done with are let go
-    // as it goes, and the playlists keep a copy of their part only.
-    FileRead::Buffer db = DeviceRoad::readBuffer(file, DatabaseReader::kMaxDatabaseBytes);
-    const DatabaseReader::Tags tags = DatabaseReader::scanTags(db.data(), db.size());
+    // The file is read part by part into one window of our own, twice (its tags, then its
+    // tracks), never held whole; a device pulled out meanwhile is a failed read. The
+    // playlists keep a copy of their part only.
+    FileRead::Window db = DeviceRoad::openWindow(file, DatabaseReader::kMaxDatabaseBytes);
+    const DatabaseReader::Tags tags = DatabaseReader::scanTags(db);
     const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
     redrawSheet();
 
@@ -139,23 +139,19 @@ void load(MainWindow& w, const FolderItem& file) {
         // A database that names no device (no playlist record, or an empty title) leaves
         // the row its volume's name rather than a blank row.
         const QString name = Module1::ReadiPodName(
-            DatabaseReader::deviceNameBlock(db.data(), db.size(), tags));
+            DatabaseReader::deviceNameBlock(db, tags));
         if (!name.isEmpty()) nameSelectedRow(w, name);
     }
 
     DatabaseReader::DecodeOptions options;
     options.counted = [](int) { redrawSheet(); };
-    // The playlists' part is copied after the decoding: its pages are kept.
-    options.doneWith = [&db, playlists](qsizetype upTo) {
-        db.doneWith(std::min(upTo, playlists));
-    };
     options.progress = [](int chunk, int chunks) {
         QProgressBar* bar = ProgressWindow::instance().ProgressBar1;
         bar->setMaximum(chunks);
         bar->setValue(chunk);
         bar->repaint();
     };
-    const int songs = DatabaseReader::decodeTracks(db.data(), db.size(), tags, options);
+    const int songs = DatabaseReader::decodeTracks(db, tags, options);
     DatabaseReader::finishSongTable(songs);
 
     need(w.ListBox1).setVisible(false);
@@ -174,8 +170,7 @@ void load(MainWindow& w, const FolderItem& file) {
     redrawSheet();
     // The reader keeps only a copy of the playlists' part: the whole file (some 80 MB for a
     // full device) is let go when the load ends rather than when the reader does.
-    Module1::ReadPlayLists(QByteArray(db.data() + playlists, db.size() - playlists));
-    db.release();
+    Module1::ReadPlayLists(DatabaseReader::bytesOf(db, playlists, db.size()));
     PlayCounts::ReadPlayCounts();
 
     closeSheet();

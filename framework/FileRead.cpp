@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -176,6 +177,98 @@ Buffer readBuffer(const QString& path, qint64 maxBytes,
     b.size_ = got;
     b.ok_ = true;
     return b;
+}
+
+Window& Window::operator=(Window&& o) noexcept {
+    if (this != &o) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(o.fd_, -1);
+        size_ = std::exchange(o.size_, 0);
+        window_ = std::move(o.window_);
+        start_ = std::exchange(o.start_, 0);
+        end_ = std::exchange(o.end_, 0);
+        failure_ = o.failure_;
+        errorCode_ = o.errorCode_;
+    }
+    return *this;
+}
+
+Window::~Window() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+const char* Window::failed(int code) {
+    failure_ = Failure::ReadError;
+    errorCode_ = code;
+    start_ = end_ = 0;
+    return nullptr;
+}
+
+const char* Window::bytes(qsizetype from, qsizetype to) {
+    if (fd_ < 0 || from < 0 || to < from || to > size_) return failed(EINVAL);
+    static const char none = 0;
+    if (from == to) return &none; // no bytes, still a valid pointer
+    if (from >= start_ && to <= end_) return window_.data() + (from - start_);
+    if (from >= start_ && from <= end_) {
+        // The rest of what was read ahead moves to the front.
+        std::memmove(window_.data(), window_.data() + (from - start_), size_t(end_ - from));
+        start_ = from;
+    } else {
+        start_ = end_ = from;
+    }
+    if (qsizetype(window_.size()) < to - start_)
+        window_.resize(size_t(std::max(to - start_, kBufferPartBytes)));
+    while (end_ < to) {
+        const qsizetype room = qsizetype(window_.size()) - (end_ - start_);
+        const ssize_t n = ::pread(fd_, window_.data() + (end_ - start_),
+                                  size_t(std::min(room, size_ - end_)), off_t(end_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(errno);
+        if (n == 0) return failed(EIO); // cut short since it was opened
+        end_ += n;
+    }
+    return window_.data() + (from - start_);
+}
+
+std::optional<QByteArray> Window::copy(qsizetype from, qsizetype to) {
+    if (fd_ < 0 || from < 0 || to < from || to > size_) {
+        failed(EINVAL);
+        return std::nullopt;
+    }
+    QByteArray out(to - from, Qt::Uninitialized);
+    for (qsizetype got = 0; got < out.size();) {
+        const ssize_t n =
+            ::pread(fd_, out.data() + got, size_t(out.size() - got), off_t(from + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed(n < 0 ? errno : EIO);
+            return std::nullopt;
+        }
+        got += n;
+    }
+    return out;
+}
+
+Window openWindow(const QString& path, qint64 maxBytes) {
+    Window w;
+    Failure opened = Failure::None;
+    const int fd = openRegular(path, &opened);
+    if (fd < 0) {
+        w.failure_ = opened;
+        w.errorCode_ = opened == Failure::NotRegular ? 0 : errno;
+        return w;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size > maxBytes) {
+        const bool large = st.st_size > maxBytes;
+        w.failure_ = large ? Failure::TooLarge : Failure::ReadError;
+        w.errorCode_ = large ? EFBIG : errno;
+        ::close(fd);
+        return w;
+    }
+    w.fd_ = fd;
+    w.size_ = static_cast<qsizetype>(st.st_size);
+    return w;
 }
 
 bool isRegularFile(const QString& path) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Reads a whole file that came from outside (a device, a library file, a prefs file, a
 // document), safely: the file is opened without blocking (a FIFO never hangs the caller),
@@ -83,6 +84,49 @@ inline constexpr qsizetype kBufferPartBytes = 512 * 1024;
 
 Buffer readBuffer(const QString& path, qint64 maxBytes,
                   const std::function<void(const char* data, qsizetype held)>& arrived = {});
+
+// A large file gone through part by part (the device database, twice: its tags, then its
+// records): opened and checked as readWhole checks it, and read with plain reads into one
+// window of memory that is used again from part to part, so the bytes are read while they are
+// in the processor's cache and the whole file is never held. The file is read as long as it
+// was when opened; a part it no longer holds (cut short by another program, a device pulled
+// out, a read error) is a failed read, never a signal.
+class Window {
+public:
+    Window() = default;
+    Window(Window&& o) noexcept { *this = std::move(o); }
+    Window& operator=(Window&& o) noexcept;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    qsizetype size() const { return size_; }
+    Failure failure() const { return failure_; }
+    int errorCode() const { return errorCode_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+    // Bytes [from, to) of the file, valid until the next call; nullptr when they are outside
+    // the file or cannot be read (failure() then says ReadError). Parts asked for in order
+    // are read ahead a window at a time.
+    const char* bytes(qsizetype from, qsizetype to);
+    // Where the bytes that the last bytes() call gave stay readable up to (the window
+    // reaches past what was asked for).
+    qsizetype heldTo() const { return end_; }
+    // The same bytes in an array of their own; nullopt when they cannot be read.
+    std::optional<QByteArray> copy(qsizetype from, qsizetype to);
+
+private:
+    friend Window openWindow(const QString&, qint64);
+    const char* failed(int code);
+    int fd_ = -1;
+    qsizetype size_ = 0;
+    std::vector<char> window_;
+    qsizetype start_ = 0, end_ = 0; // the file's bytes [start_, end_) are in window_
+    Failure failure_ = Failure::None;
+    int errorCode_ = 0;
+};
+
+Window openWindow(const QString& path, qint64 maxBytes);
 
 // True when path names a regular file (links followed) that can be opened without blocking.
 bool isRegularFile(const QString& path);

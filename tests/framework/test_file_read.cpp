@@ -55,6 +55,10 @@ TEST(FileRead, RefusesWhatIsNotAWholeRegularFileWithinItsBound) {
         EXPECT_FALSE(m);
         EXPECT_EQ(m.failure(), c.expected);
         EXPECT_EQ(m.data(), nullptr);
+        // And a read part by part.
+        const FileRead::Window w = FileRead::openWindow(c.path, 100);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(w.failure(), c.expected);
     }
     EXPECT_TRUE(FileRead::isRegularFile(big));
     EXPECT_FALSE(FileRead::isRegularFile(fifo));
