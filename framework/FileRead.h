@@ -40,7 +40,7 @@ inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 Result readWhole(const QString& path, qint64 maxBytes);
 
 // The same file read into memory of the caller's own, for a large file gone through once (the
-// device database): checked as readWhole checks it (opened without blocking, a regular file,
+// device database, by the device search): checked as readWhole checks it (opened without blocking, a regular file,
 // at most maxBytes), and read with plain reads, never mapped, so that a file cut short or a
 // device pulled out while it is read is a failed read (ReadError) rather than a signal that
 // stops the program. The memory is an anonymous mapping: the pages a reader is done with are
