@@ -398,6 +398,14 @@ std::pair<qsizetype, qsizetype> trimmedUnits(const char* p, qsizetype bytes) {
 // would miss the cache every time.
 template <class V> class InternTable {
 public:
+    // A device holds a few thousand distinct names of a kind: room for them from the start
+    // spares the table its early regrowths and rehashes.
+    InternTable() {
+        slots_.assign(kStartSlots, -1);
+        entries_.reserve(kStartSlots / 2);
+        keys_.reserve(kStartSlots * 16);
+    }
+
     V& find(const char* p, qsizetype n) {
         // Songs of one album follow each other: most texts are the previous song's.
         if (last_ >= 0 && same(entries_[size_t(last_)], p, n)) return entries_[size_t(last_)].value;
@@ -417,6 +425,7 @@ public:
     }
 
 private:
+    static constexpr size_t kStartSlots = 4096;
     struct Entry {
         size_t key; // offset in keys_
         qsizetype n;
