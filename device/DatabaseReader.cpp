@@ -874,7 +874,7 @@ int decodeTracks(FileRead::Window& file, const Tags& tags, const DecodeOptions& 
 Tags scanTags(FileRead::Window& file) {
     TagScan scan(file.size(), qsizetype(tableCapacity) + 2);
     for (qsizetype from = 0; from < file.size();) {
-        const qsizetype to = std::min(file.size(), from + FileRead::kBufferPartBytes);
+        const qsizetype to = std::min(file.size(), from + FileRead::kPartBytes);
         from = scan.feed(readOrFail(file.bytes(from, to)), from, to - from, to == file.size());
     }
     return scan.finish();

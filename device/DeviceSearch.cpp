@@ -31,12 +31,6 @@ QByteArray readWhole(const FolderItem& file, qint64 maxBytes) {
     return std::move(*r.bytes);
 }
 
-FileRead::Buffer readBuffer(const FolderItem& file, qint64 maxBytes) {
-    FileRead::Buffer m = FileRead::readBuffer(file.path(), maxBytes); // a nil item throws here
-    if (!m) throw NilObjectException();
-    return m;
-}
-
 FileRead::Window openWindow(const FolderItem& file, qint64 maxBytes) {
     FileRead::Window w = FileRead::openWindow(file.path(), maxBytes); // a nil item throws here
     if (!w) throw NilObjectException();
@@ -91,9 +85,9 @@ void search() {
         // A phone is listed alone, under the name its database gives.
         const FolderItem db = WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
         if (db.exists()) {
-            const FileRead::Buffer file = DeviceRoad::readBuffer(db, DatabaseReader::kMaxDatabaseBytes);
-            popup.addItem(ReadiPodName(DatabaseReader::deviceNameBlock(
-                QByteArray::fromRawData(file.data(), file.size()))));
+            FileRead::Window file = DeviceRoad::openWindow(db, DatabaseReader::kMaxDatabaseBytes);
+            popup.addItem(ReadiPodName(
+                DatabaseReader::deviceNameBlock(file, DatabaseReader::scanTags(file))));
             popup.setCurrentIndex(0);
             lookingForiPods = false;
         } else if (MobileDevice::connected) {

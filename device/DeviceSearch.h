@@ -46,10 +46,6 @@ MainWindow& mainWindow();
 // never following a device node). NilObjectException for a nil item, or a file that cannot
 // be opened, is not a regular file or is longer than maxBytes.
 QByteArray readWhole(const FolderItem& file, qint64 maxBytes);
-// The same file in a buffer of its own (FileRead::readBuffer), with the same checks and
-// failures (a file cut short while it is read among them): for the database, whose bytes are
-// gone through once and let go.
-FileRead::Buffer readBuffer(const FolderItem& file, qint64 maxBytes);
 // The same file opened to be read part by part (FileRead::openWindow), with the same checks.
 FileRead::Window openWindow(const FolderItem& file, qint64 maxBytes);
 

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,99 +85,6 @@ Result readWhole(const QString& path, qint64 maxBytes) {
     return r;
 }
 
-Buffer& Buffer::operator=(Buffer&& o) noexcept {
-    if (this != &o) {
-        release();
-        data_ = std::exchange(o.data_, nullptr);
-        size_ = std::exchange(o.size_, 0);
-        capacity_ = std::exchange(o.capacity_, 0);
-        released_ = std::exchange(o.released_, 0);
-        failure_ = o.failure_;
-        errorCode_ = o.errorCode_;
-        ok_ = std::exchange(o.ok_, false);
-    }
-    return *this;
-}
-
-void Buffer::release() {
-    if (data_) ::munmap(data_, static_cast<size_t>(capacity_));
-    data_ = nullptr;
-    size_ = capacity_ = released_ = 0;
-}
-
-namespace {
-qsizetype pageSize() {
-    static const qsizetype page = ::sysconf(_SC_PAGESIZE);
-    return page;
-}
-qsizetype roundUpToPage(qsizetype n) {
-    return (n + pageSize() - 1) / pageSize() * pageSize();
-}
-}  // namespace
-
-void Buffer::doneWith(qsizetype upTo) {
-    if (!data_) return;
-    const qsizetype end = std::min(upTo, size_) / pageSize() * pageSize();
-    if (end <= released_) return;
-    ::madvise(data_ + released_, static_cast<size_t>(end - released_), MADV_DONTNEED);
-    released_ = end;
-}
-
-Buffer readBuffer(const QString& path, qint64 maxBytes,
-                  const std::function<void(const char*, qsizetype)>& arrived) {
-    Buffer b;
-    const auto failed = [&b](Failure f, int code) {
-        b.release();
-        b.failure_ = f;
-        b.errorCode_ = code;
-        return std::move(b);
-    };
-    Fd f;
-    Failure opened = Failure::None;
-    f.fd = openRegular(path, &opened);
-    if (f.fd < 0) return failed(opened, opened == Failure::NotRegular ? 0 : errno);
-    struct stat st {};
-    if (::fstat(f.fd, &st) != 0) return failed(Failure::ReadError, errno);
-    if (st.st_size > maxBytes) return failed(Failure::TooLarge, EFBIG);
-    const qsizetype expected = static_cast<qsizetype>(st.st_size);
-
-    // A page more than the file needs: a file that grew since fstat shows it at once.
-    const auto map = [&b](qsizetype capacity) {
-        void* p = b.data_ ? ::mremap(b.data_, size_t(b.capacity_), size_t(capacity), MREMAP_MAYMOVE)
-                          : ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) return false;
-        b.data_ = static_cast<char*>(p);
-        b.capacity_ = capacity;
-        return true;
-    };
-    if (!map(roundUpToPage(expected + 1))) return failed(Failure::ReadError, errno);
-    qsizetype got = 0;
-    for (;;) {
-        if (got == b.capacity_) {
-            // Grown since fstat: take what fits the bound, refuse more.
-            if (got > maxBytes) break;
-            if (!map(std::min(roundUpToPage(got + 64 * 1024), roundUpToPage(maxBytes + 1))))
-                return failed(Failure::ReadError, errno);
-        }
-        const qsizetype want = std::min(kBufferPartBytes, b.capacity_ - got);
-        const ssize_t n = ::read(f.fd, b.data_ + got, static_cast<size_t>(want));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return failed(Failure::ReadError, errno);
-        }
-        if (n == 0) break;
-        got += n;
-        if (arrived && got <= maxBytes) arrived(b.data_, got);
-    }
-    if (got > maxBytes) return failed(Failure::TooLarge, EFBIG);
-    // Cut short since fstat (another program, a device pulled out): not the whole file.
-    if (got < expected) return failed(Failure::ReadError, EIO);
-    b.size_ = got;
-    b.ok_ = true;
-    return b;
-}
-
 Window& Window::operator=(Window&& o) noexcept {
     if (this != &o) {
         if (fd_ >= 0) ::close(fd_);
@@ -217,7 +123,7 @@ const char* Window::bytes(qsizetype from, qsizetype to) {
         start_ = end_ = from;
     }
     if (qsizetype(window_.size()) < to - start_)
-        window_.resize(size_t(std::max(to - start_, kBufferPartBytes)));
+        window_.resize(size_t(std::max(to - start_, kPartBytes)));
     while (end_ < to) {
         const qsizetype room = qsizetype(window_.size()) - (end_ - start_);
         const ssize_t n = ::pread(fd_, window_.data() + (end_ - start_),

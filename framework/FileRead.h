@@ -39,51 +39,9 @@ inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
 Result readWhole(const QString& path, qint64 maxBytes);
 
-// The same file read into memory of the caller's own, for a large file gone through once (the
-// device database, by the device search): checked as readWhole checks it (opened without blocking, a regular file,
-// at most maxBytes), and read with plain reads, never mapped, so that a file cut short or a
-// device pulled out while it is read is a failed read (ReadError) rather than a signal that
-// stops the program. The memory is an anonymous mapping: the pages a reader is done with are
-// given back (doneWith) while it goes on. `arrived` is told after each part read, with the
-// bytes held so far, while they are still in the processor's cache.
-class Buffer {
-public:
-    Buffer() = default;
-    Buffer(Buffer&& o) noexcept { *this = std::move(o); }
-    Buffer& operator=(Buffer&& o) noexcept;
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-    ~Buffer() { release(); }
-
-    const char* data() const { return data_; }
-    qsizetype size() const { return size_; }
-    Failure failure() const { return failure_; }
-    int errorCode() const { return errorCode_; }
-    explicit operator bool() const { return ok_; }
-
-    // Gives back the pages of bytes [0, upTo) that the reader is done with: they read as
-    // zeros afterwards, and memory stays what is still to read.
-    void doneWith(qsizetype upTo);
-    void release();
-
-private:
-    friend Buffer readBuffer(const QString&, qint64,
-                             const std::function<void(const char*, qsizetype)>&);
-    char* data_ = nullptr;
-    qsizetype size_ = 0;
-    qsizetype capacity_ = 0; // bytes mapped
-    qsizetype released_ = 0;
-    Failure failure_ = Failure::None;
-    int errorCode_ = 0;
-    bool ok_ = false;
-};
-
-// Reads in parts of this many bytes: a part is still in the processor's cache when `arrived`
-// goes through it.
-inline constexpr qsizetype kBufferPartBytes = 512 * 1024;
-
-Buffer readBuffer(const QString& path, qint64 maxBytes,
-                  const std::function<void(const char* data, qsizetype held)>& arrived = {});
+// A window is read a part of this many bytes at a time (at least): a part is still in the
+// processor's cache while its reader goes through it.
+inline constexpr qsizetype kPartBytes = 512 * 1024;
 
 // A large file gone through part by part (the device database, twice: its tags, then its
 // records): opened and checked as readWhole checks it, and read with plain reads into one

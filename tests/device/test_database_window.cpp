@@ -62,7 +62,7 @@ TEST_F(DatabaseWindowTest, APartEndingAnywhereGivesTheTagsAndRowsOfTheWholeFile)
             SCOPED_TRACE(testing::Message() << "tag at " << tag << ", " << across
                                             << " bytes of it in the first part");
             const QByteArray bytes =
-                QByteArray(FileRead::kBufferPartBytes - across - tag, 'x') + db;
+                QByteArray(FileRead::kPartBytes - across - tag, 'x') + db;
 
             DatabaseReader::resetSongTable();
             const DatabaseReader::Tags whole = DatabaseReader::scanTags(bytes.constData(), bytes.size());
@@ -95,7 +95,7 @@ TEST_F(DatabaseWindowTest, APartEndingAnywhereGivesTheTagsAndRowsOfTheWholeFile)
 // the tracks and the playlists' part it no longer holds fail the read, as an unreadable file
 // does, instead of stopping the program.
 TEST_F(DatabaseWindowTest, AFileCutShortBetweenThePassesIsAFailedRead) {
-    const QByteArray db = QByteArray(2 * FileRead::kBufferPartBytes, 'x') + someTracks();
+    const QByteArray db = QByteArray(2 * FileRead::kPartBytes, 'x') + someTracks();
     QTemporaryDir dir;
     const QString path = writeFile(dir, db);
     FileRead::Window file = FileRead::openWindow(path, 1 << 30);
@@ -103,7 +103,7 @@ TEST_F(DatabaseWindowTest, AFileCutShortBetweenThePassesIsAFailedRead) {
     DatabaseReader::resetSongTable();
     const DatabaseReader::Tags tags = DatabaseReader::scanTags(file);
     ASSERT_EQ(tags.trackCount, 40);
-    ASSERT_EQ(::truncate(path.toUtf8().constData(), FileRead::kBufferPartBytes), 0);
+    ASSERT_EQ(::truncate(path.toUtf8().constData(), FileRead::kPartBytes), 0);
     EXPECT_THROW(DatabaseReader::decodeTracks(file, tags), NilObjectException);
     EXPECT_EQ(file.failure(), FileRead::Failure::ReadError);
     EXPECT_THROW(DatabaseReader::bytesOf(file, tags.secondPlaylist, file.size()),
