@@ -35,15 +35,9 @@ namespace comparison_test {
 struct Song : ITunesDBBuilder::TrackSpec {
     Song(QString title, QString artist = QStringLiteral("Beck"),
          QString album = QStringLiteral("Mellow Gold"), int32_t track = 3, int32_t timeMs = 234000,
-         int32_t bitrate = 192, QString kind = QStringLiteral("MPEG audio file")) {
-        this->title = std::move(title);
-        this->artist = std::move(artist);
-        this->album = std::move(album);
-        this->track = track;
-        this->timeMs = timeMs;
-        this->bitrate = bitrate;
-        this->kind = std::move(kind);
-    }
+         int32_t bitrate = 192, QString kind = QStringLiteral("MPEG audio file"))
+        : TrackSpec(song(std::move(title), std::move(artist), std::move(album), track, timeMs,
+                         bitrate, std::move(kind))) {}
 };
 
 inline ITunesLibraryBuilder::Track libraryTrack(const Song& s) {

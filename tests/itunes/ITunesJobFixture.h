@@ -25,14 +25,9 @@ struct Track : ITunesDBBuilder::TrackSpec {
           int32_t timeMs = 215999, int32_t bitrate = 192,
           QString kind = QStringLiteral("MPEG audio file"), uint8_t rating = 0,
           int32_t playCount = 0, uint32_t lastPlayed = 0, std::optional<int32_t> id = {})
-        : file(std::move(file)) {
-        this->title = std::move(title);
-        this->artist = std::move(artist);
-        this->album = std::move(album);
-        this->track = track;
-        this->timeMs = timeMs;
-        this->bitrate = bitrate;
-        this->kind = std::move(kind);
+        : TrackSpec(song(std::move(title), std::move(artist), std::move(album), track, timeMs,
+                         bitrate, std::move(kind))),
+          file(std::move(file)) {
         this->rating = rating; // 20 per star
         this->playCount = playCount;
         this->lastPlayed = lastPlayed;

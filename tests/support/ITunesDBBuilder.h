@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Builders that write a device's database files byte by byte from their record layouts:
@@ -45,6 +46,20 @@ struct TrackSpec {
     std::optional<int32_t> trackId;
     // Raw data objects appended after the string objects (see dataObject below).
     std::vector<QByteArray> extraObjects;
+
+    // A song with what an iTunes library search compares, the rest left at zero.
+    static TrackSpec song(QString title, QString artist, QString album, int32_t track,
+                          int32_t timeMs, int32_t bitrate, QString kind) {
+        TrackSpec t;
+        t.title = std::move(title);
+        t.artist = std::move(artist);
+        t.album = std::move(album);
+        t.track = track;
+        t.timeMs = timeMs;
+        t.bitrate = bitrate;
+        t.kind = std::move(kind);
+        return t;
+    }
 };
 
 struct PlaylistSpec {
