@@ -139,17 +139,19 @@ FirstLoad firstLoadInChild(const Files& f) {
         FirstLoad r;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        // As the song table load reads it: part by part into one window, twice (the tags,
-        // then the tracks), the playlists' part copied for their reader.
+        // As the song table load reads it: once, part by part into one window, the
+        // playlists' part copied for their reader.
         FileRead::Window db = FileRead::openWindow(f.db, DatabaseReader::kMaxDatabaseBytes);
         if (db) {
             DatabaseReader::resetSongTable();
-            const DatabaseReader::Tags tags = DatabaseReader::scanTags(db);
+            DatabaseReader::Tags tags;
+            r.songs = DatabaseReader::readTracks(db, tags);
             benchmark::DoNotOptimize(DatabaseReader::deviceNameBlock(db, tags));
-            r.songs = DatabaseReader::decodeTracks(db, tags);
             DatabaseReader::finishSongTable(r.songs);
             const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
-            ReadPlaylistsThread reader(DatabaseReader::bytesOf(db, playlists, db.size()));
+            ReadPlaylistsThread reader(
+                DatabaseReader::bytesOf(db, playlists, DatabaseReader::playlistPartEnd(tags, db.size())),
+                0, db.size() - playlists);
             reader.Event_Run();
             const FileRead::Result pc = FileRead::readWhole(f.playCounts, 64 * FileRead::kMiB);
             if (pc) PlayCounts::mergePlayCounts(*pc.bytes);

@@ -171,6 +171,8 @@ public:
         if (s_.lastChunkEnd < 0) s_.lastChunkEnd = size_;
         return std::move(s_);
     }
+    // What the scan found so far: a reader that decodes as it goes takes the positions out.
+    Tags& found() { return s_; }
 
 private:
     void take(qsizetype q, char c2, char c3) {
@@ -194,6 +196,10 @@ private:
                 s_.firstPlaylist = q;
             else if (s_.secondPlaylist < 0)
                 s_.secondPlaylist = q;
+            else if (s_.listsEnd >= 0 && s_.playlistAfterLists < 0)
+                s_.playlistAfterLists = q;
+        } else if (c2 == 'l' && c3 == 'p') {
+            if (s_.secondPlaylist >= 0 && s_.listsEnd < 0) s_.listsEnd = q;
         }
     }
     Tags s_;
@@ -793,23 +799,7 @@ const char* readOrFail(const char* p) {
     if (!p) throw NilObjectException();
     return p;
 }
-// The bytes of a database held whole.
-struct HeldBytes {
-    const char* base;
-    qsizetype size;
-    const char* at(qsizetype from, qsizetype) const { return base + from; }
-    qsizetype heldTo() const { return size; }
-};
-// The bytes of a database file read part by part: a part the file no longer holds is a
-// failed read.
-struct FileBytes {
-    FileRead::Window& file;
-    const char* at(qsizetype from, qsizetype to) const { return readOrFail(file.bytes(from, to)); }
-    qsizetype heldTo() const { return file.heldTo(); }
-};
-
-template <class Bytes>
-int decodeFrom(const Bytes& bytes, qsizetype size, const Tags& tags, const DecodeOptions& options) {
+int decodeFrom(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
     const qsizetype count = tags.trackCount;
     const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
     // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
@@ -839,10 +829,11 @@ int decodeFrom(const Bytes& bytes, qsizetype size, const Tags& tags, const Decod
             while (object != objectsEnd && qsizetype(*object) + 4 <= e)
                 ++object;
         }
-        const char* c = bytes.at(p, e);
-        const qsizetype held = bytes.heldTo() - p;
-        // The chunk after the next one, line by line, for the same reason: it is in the
-        // cache by the time it is decoded.
+        const char* c = base + p;
+        const qsizetype held = size - p;
+        // The chunk after the next one, line by line: in a database held whole the chunks lie
+        // too far apart for the processor to guess, and it is in the cache by the time it is
+        // decoded.
         if (size_t(t) + 2 < tags.tracks.size()) {
             const qsizetype from = tags.tracks[size_t(t) + 1], to = tags.tracks[size_t(t) + 2];
             for (qsizetype q = from; q < to && q < from + 4096 && q - p < held; q += 64)
@@ -861,14 +852,112 @@ int decodeFrom(const Bytes& bytes, qsizetype size, const Tags& tags, const Decod
     }
     return trackCount;
 }
+
+// The tracks a file says it holds: the count in its first track list header ("mhlt", four
+// bytes at 8) among the bytes before its first track; -1 without one. Only room is made from
+// it: the rows are the "mhit" tags found, however many the header names.
+int declaredTracks(const char* p, qsizetype n) {
+    const qsizetype at = find(p, 0, n, "mhlt");
+    if (at < 0) return -1;
+    const uint32_t declared = DeviceBytes::le32(p, n, at + 8);
+    return declared > uint32_t(kMaxSongs) ? kMaxSongs : int(declared);
+}
+
+// Room for rows 0 .. rowUbound in the song table and the per-row arrays, the rows decoded
+// so far kept.
+void growTables(int rowUbound) {
+    Module1::aSongs.redim(rowUbound, Module1::aSongs.ubound(2));
+    SongModule::aSongDateAML.redim(rowUbound, 2, Date::fromTotalSeconds(0));
+    SongModule::aSongsSize.redim(rowUbound);
+    SongModule::aSongsTime.redim(rowUbound);
+    SongModule::aSongsName.redim(rowUbound);
+}
 } // namespace
 
 int decodeTracks(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
-    return decodeFrom(HeldBytes{base, size}, size, tags, options);
+    return decodeFrom(base, size, tags, options);
 }
 
-int decodeTracks(FileRead::Window& file, const Tags& tags, const DecodeOptions& options) {
-    return decodeFrom(FileBytes{file}, file.size(), tags, options);
+int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options) {
+    const qsizetype size = file.size();
+    TagScan scan(size, qsizetype(tableCapacity) + 2);
+    Tags& found = scan.found();
+    Decoder decoder;
+
+    // The tables are made once the first part told how many tracks to expect, and grow
+    // (doubling, up to the capacity) when the file holds more.
+    int rowUbound = -1, expected = -1;
+    auto roomFor = [&](int t) {
+        if (rowUbound < 0) {
+            rowUbound = std::min(tableCapacity, std::max({expected, t, 0}));
+            sizeTables(rowUbound, size);
+        } else if (t > rowUbound && rowUbound < tableCapacity) {
+            rowUbound = int(std::min<qint64>(tableCapacity,
+                                             std::max<qint64>(t, 2 * qint64(rowUbound) + 1)));
+            growTables(rowUbound);
+        }
+    };
+
+    int t = 0;              // the next chunk
+    qsizetype p = 0;        // where it starts
+    std::size_t object = 0; // its first data object among found.objects
+    auto decode = [&](qsizetype e) {
+        const int i = t + 1;
+        if (i % 100 == 0 && options.progress)
+            options.progress(i, int(std::min<qsizetype>(std::max<qsizetype>(expected, found.trackCount),
+                                                        INT_MAX - 1)) + 1);
+        if (i % 256 == 0 && options.doneWith) options.doneWith(p);
+        roomFor(t);
+        // The chunk's data objects: those from its start whose tag ends within it.
+        const uint32_t* first = nullptr;
+        const uint32_t* last = nullptr;
+        if (found.objectsKept) {
+            while (object < found.objects.size() && qsizetype(found.objects[object]) < p)
+                ++object;
+            std::size_t end = object;
+            while (end < found.objects.size() && qsizetype(found.objects[end]) + 4 <= e)
+                ++end;
+            first = found.objects.data() + object;
+            last = found.objects.data() + end;
+            object = end;
+        }
+        const char* c = readOrFail(file.bytes(p, e));
+        decoder.decodeChunk(t, c, e - p, p, file.heldTo() - p, first, last);
+        rowsRead = t + 1;
+        ++t;
+        p = e + 4;
+        yieldPoint();
+    };
+
+    // Part by part: the part's tags, then every chunk that ends in it, while its bytes are in
+    // the processor's cache. A part starts where the chunk under way does, so that chunk is
+    // not read again; a chunk longer than a part is not carried along (the window would move
+    // all of it from part to part) but read again when its end is found.
+    for (qsizetype scanned = 0; scanned < size;) {
+        const qsizetype to = std::min(size, scanned + FileRead::kPartBytes);
+        const qsizetype from = scanned - p <= FileRead::kPartBytes ? std::min(p, scanned) : scanned;
+        const char* w = readOrFail(file.bytes(from, to));
+        scanned = scan.feed(w + (scanned - from), scanned, to - scanned, to == size);
+        if (expected < 0 && from == 0)
+            expected = declaredTracks(w, found.tracks.empty() ? to : found.tracks.front());
+        for (const qsizetype e : found.tracks)
+            decode(e);
+        found.tracks.clear();
+        // The data objects of the chunks decoded are let go.
+        if (object > 0) {
+            found.objects.erase(found.objects.begin(),
+                                found.objects.begin() + std::ptrdiff_t(std::min(object, found.objects.size())));
+            object = 0;
+        }
+    }
+    const qsizetype count = found.trackCount;
+    const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
+    if (options.counted) options.counted(trackCount + 1);
+    // The last chunk ends at the next data set, or at the end of the file.
+    decode(found.lastChunkEnd < 0 ? size : found.lastChunkEnd);
+    tags = scan.finish();
+    tags.objects.clear();
+    return trackCount;
 }
 
 Tags scanTags(FileRead::Window& file) {
@@ -1053,6 +1142,11 @@ QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags) {
 
 qsizetype playlistPartOffset(const Tags& tags, qsizetype size) {
     return tags.firstPlaylist >= 0 && tags.secondPlaylist >= 0 ? tags.secondPlaylist : size;
+}
+
+qsizetype playlistPartEnd(const Tags& tags, qsizetype size) {
+    if (playlistPartOffset(tags, size) >= size || tags.playlistAfterLists < 0) return size;
+    return tags.playlistAfterLists + 4;
 }
 
 QByteArray deviceNameBlock(const QByteArray& db) {

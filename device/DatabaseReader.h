@@ -91,6 +91,9 @@ struct Tags {
     bool objectsKept = true;
     qsizetype lastChunkEnd = -1; // the first "mhsd" after the last "mhit", or the file's end
     qsizetype firstPlaylist = -1, secondPlaylist = -1; // the first two "mhyp" tags
+    // The first "mhlp" tag after the second "mhyp" (where the playlist reader's lists end),
+    // and the first "mhyp" after that one (where the last of its lists ends).
+    qsizetype listsEnd = -1, playlistAfterLists = -1;
 };
 Tags scanTags(const char* db, qsizetype size);
 // decodeTracks on tags found already; and the pieces the load hands on, from the same tags
@@ -99,16 +102,28 @@ int decodeTracks(const char* db, qsizetype size, const Tags& tags,
                  const DecodeOptions& options = {});
 QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags);
 
-// The same passes on a database file read part by part (FileRead::Window): each part is gone
-// through while it is in the processor's cache, and the whole file is never held. A part the
-// file no longer holds (cut short, a device pulled out) throws NilObjectException, as an
-// unreadable file does; the rows decoded before it stay until emptyRowsNotRead.
+// A database file read part by part (FileRead::Window), the whole file never held: the same
+// tags as scanTags, and the same rows as decodeTracks, in one pass: each part's tags are
+// found and the chunks that end in it decoded while it is in the processor's cache. The
+// tables are made for the tracks the file's track list header names and grow when there
+// are more; tags gets what scanTags finds but the positions (tracks, objects), which are let
+// go as their chunks are decoded. Progress gives, as the chunk count, the larger of the
+// header's count and the tracks found so far (the count is known only at the end); counted
+// comes when the whole file was gone through, before the last chunk. A part the file no
+// longer holds (cut short, a device pulled out) throws NilObjectException, as an unreadable
+// file does; the rows decoded before it stay until emptyRowsNotRead.
+int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options = {});
+// The tags alone (the device search's name, before any load).
 Tags scanTags(FileRead::Window& file);
-int decodeTracks(FileRead::Window& file, const Tags& tags, const DecodeOptions& options = {});
 QByteArray deviceNameBlock(FileRead::Window& file, const Tags& tags);
 // The file's bytes [from, to) (the playlists' part); NilObjectException when unreadable.
 QByteArray bytesOf(FileRead::Window& file, qsizetype from, qsizetype to);
 qsizetype playlistPartOffset(const Tags& tags, qsizetype size);
+// Where the playlist reader's reading of that part ends: the end of the tag of the first
+// playlist after the list header that ends its lists (the last list runs up to it). The rest
+// of the file (another data set's lists, a second copy of the master playlist) is never
+// looked at, so it need not be copied; the file's end when there is no such tag.
+qsizetype playlistPartEnd(const Tags& tags, qsizetype size);
 
 // After a load that failed between resetSongTable and finishSongTable: empties the rows of
 // Module1.aSongs that still hold the previous load's texts, so that no song of the device

@@ -58,11 +58,16 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text) {
 }
 
 std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from) {
+    return ReadPlayLists(db, from, -1);
+}
+
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text, qsizetype from,
+                                                   qsizetype partBytes) {
     std::shared_ptr<ReadPlaylistsThread> reader;
     guarded(QStringLiteral("NilObject in Read Playlists"),
             QStringLiteral("OutOfBounds in Read PlayLists"), [&] {
                 ReadPlaylistsThread::stopAll();
-                reader = std::make_shared<ReadPlaylistsThread>(db, from);
+                reader = std::make_shared<ReadPlaylistsThread>(text, from, partBytes);
                 reader->Run();
             });
     return reader;
@@ -70,9 +75,10 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizety
 
 } // namespace Module1
 
-ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from)
+ReadPlaylistsThread::ReadPlaylistsThread(QByteArray data, qsizetype from, qsizetype partBytes)
     : text_(std::move(data)), from_(std::clamp<qsizetype>(from, 0, text_.size())),
-      generation_(g_generation), cellBound_(cellBoundFor(text_.size())) {
+      generation_(g_generation),
+      cellBound_(cellBoundFor(std::max(partBytes, text_.size()))) {
     setName(QStringLiteral("ReadPlaylistsThread"));
 }
 

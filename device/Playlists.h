@@ -46,6 +46,11 @@ std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text);
 // The same on db from offset from on, without copying it: the song-table load passes the
 // whole database and DatabaseReader::playlistPartOffset(db).
 std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from);
+// The same on a text that holds only what the reader reads of the playlists' part
+// (DatabaseReader::playlistPartEnd): partBytes, the size of the whole part, bounds the table
+// as that part would.
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text, qsizetype from,
+                                                   qsizetype partBytes);
 
 } // namespace Module1
 
@@ -59,7 +64,10 @@ class ReadPlaylistsThread : public Thread {
 public:
     // The text read is data from offset from on: the database from its second "mhyp" tag
     // on (DatabaseReader::playlistPart, or the whole database and playlistPartOffset).
-    explicit ReadPlaylistsThread(QByteArray data, qsizetype from = 0);
+    // partBytes: the size of the part the text was cut from, when it holds only what the
+    // reader reads of it (the table is bounded by what the whole part can hold); -1 when the
+    // text is the whole part.
+    explicit ReadPlaylistsThread(QByteArray data, qsizetype from = 0, qsizetype partBytes = -1);
 
     // The reader itself (the thread's body); may also be called directly on the main context.
     void Event_Run() override;

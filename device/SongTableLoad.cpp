@@ -123,25 +123,15 @@ void load(MainWindow& w, const FolderItem& file) {
     need(w.ListBox2).deleteAllRows();
     redrawSheet();
 
-    // The file is read part by part into one window of our own, twice (its tags, then its
-    // tracks), never held whole; a device pulled out meanwhile is a failed read. The
-    // playlists keep a copy of their part only.
+    // The file is read once, part by part, into one window of our own, never held whole; a
+    // device pulled out meanwhile is a failed read. The playlists keep a copy of their part
+    // only.
     FileRead::Window db = DeviceRoad::openWindow(file, DatabaseReader::kMaxDatabaseBytes);
-    const DatabaseReader::Tags tags = DatabaseReader::scanTags(db);
-    const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
     redrawSheet();
 
     const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
     need(w.MoviePlayer1).setVisible(!phone);
     need(w.MovieText).setVisible(!phone);
-
-    if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0) {
-        // A database that names no device (no playlist record, or an empty title) leaves
-        // the row its volume's name rather than a blank row.
-        const QString name = Module1::ReadiPodName(
-            DatabaseReader::deviceNameBlock(db, tags));
-        if (!name.isEmpty()) nameSelectedRow(w, name);
-    }
 
     DatabaseReader::DecodeOptions options;
     options.counted = [](int) { redrawSheet(); };
@@ -151,7 +141,17 @@ void load(MainWindow& w, const FolderItem& file) {
         bar->setValue(chunk);
         bar->repaint();
     };
-    const int songs = DatabaseReader::decodeTracks(db, tags, options);
+    DatabaseReader::Tags tags;
+    const int songs = DatabaseReader::readTracks(db, tags, options);
+    const qsizetype playlists = DatabaseReader::playlistPartOffset(tags, db.size());
+
+    if (!phone && Module1::iPodFound && selectedVolumeIndex(w) != 0) {
+        // A database that names no device (no playlist record, or an empty title) leaves
+        // the row its volume's name rather than a blank row.
+        const QString name = Module1::ReadiPodName(
+            DatabaseReader::deviceNameBlock(db, tags));
+        if (!name.isEmpty()) nameSelectedRow(w, name);
+    }
     DatabaseReader::finishSongTable(songs);
 
     need(w.ListBox1).setVisible(false);
@@ -168,9 +168,12 @@ void load(MainWindow& w, const FolderItem& file) {
                  QStringLiteral(" secs)"));
 
     redrawSheet();
-    // The reader keeps only a copy of the playlists' part: the whole file (some 80 MB for a
-    // full device) is let go when the load ends rather than when the reader does.
-    Module1::ReadPlayLists(DatabaseReader::bytesOf(db, playlists, db.size()));
+    // The reader keeps only a copy of what it reads of the playlists' part: the whole file
+    // (some 80 MB for a full device) is let go when the load ends rather than when the reader
+    // does, and the lists after its own (another data set's) are never copied.
+    Module1::ReadPlayLists(
+        DatabaseReader::bytesOf(db, playlists, DatabaseReader::playlistPartEnd(tags, db.size())),
+        0, db.size() - playlists);
     PlayCounts::ReadPlayCounts();
 
     closeSheet();

@@ -308,6 +308,59 @@ TEST_F(PlaylistReader, ReadingInPlaceEqualsReadingACopy) {
     EXPECT_EQ(a, QStringList({"A", "1", "3", "B", "2", "1", "2"}));
 }
 
+// The load copies the playlists' part only up to where the reader stops reading it: the
+// lists are the same as from the whole part, whatever follows them.
+TEST_F(PlaylistReader, ReadingUpToThePartsEndEqualsReadingTheWholePart) {
+    DatabaseOptions podcasts;
+    podcasts.podcastSection = true;
+    DatabaseOptions podcastsNoMaster = podcasts;
+    podcastsNoMaster.masterPlaylist = false;
+    const auto tracks = tracksWithIds({1, 2, 3, 4});
+    const std::vector<PlaylistSpec> lists = {{"A", {3}}, {"B", {1, 2, 4}}, {"Empty", {}}};
+    const QByteArray header = QByteArray("mhlp") + QByteArray(8, '\0');
+    const struct {
+        const char* what;
+        QByteArray db;
+        bool cut; // whether anything after the reader's lists is left out
+    } cases[] = {
+        {"two data sets", buildITunesDB(tracks, lists, podcasts), true},
+        {"two data sets, no master playlists", buildITunesDB(tracks, lists, podcastsNoMaster), true},
+        {"one data set", buildITunesDB(tracks, lists), false},
+        {"bare tags, a list header between lists",
+         bareList("Master", 2) + bareList("One", 1) + header + bareList("Other", 3) +
+             bareList("More", 1),
+         true},
+        {"bare tags, no list after the header",
+         bareList("Master", 2) + bareList("One", 1) + header + QByteArray("mhip") +
+             QByteArray(40, '\0'),
+         false},
+    };
+    auto wholeTable = [] {
+        QStringList cells{QString::number(Module1::numOfLists)};
+        for (int r = 0; r <= Module1::aPlaylists.ubound(1); ++r)
+            for (int c = 0; c <= Module1::aPlaylists.ubound(2); ++c)
+                cells << Module1::aPlaylists(r, c);
+        return cells;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DatabaseReader::loadSongTable(c.db);
+        const DatabaseReader::Tags tags = DatabaseReader::scanTags(c.db.constData(), c.db.size());
+        const qsizetype from = DatabaseReader::playlistPartOffset(tags, c.db.size());
+        const qsizetype to = DatabaseReader::playlistPartEnd(tags, c.db.size());
+        EXPECT_EQ(from, DatabaseReader::playlistPartOffset(c.db));
+        EXPECT_EQ(to < c.db.size(), c.cut);
+        const int most = readText(c.db.mid(from));
+        const QStringList expected = wholeTable();
+        Module1::aPlaylists.clear();
+        ReadPlaylistsThread reader(c.db.mid(from, to - from), 0, c.db.size() - from);
+        reader.Event_Run();
+        EXPECT_EQ(reader.maxNumEntries, most);
+        EXPECT_EQ(wholeTable(), expected);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(PlaylistThread, AReplacedReaderWritesNothingWhereverItWasStopped) {
     // The earlier reader is stopped after each of the first few dozen scheduler passes, in
     // every place it can be parked (a playlist's name, an item, a playlist's end); a newer

@@ -12,6 +12,14 @@
 
 namespace TestSupport {
 
+QStringList songTableCells() {
+    QStringList cells;
+    for (int r = 0; r <= Module1::aSongs.ubound(1); ++r)
+        for (int c = 0; c <= Module1::aSongs.ubound(2); ++c)
+            cells << Module1::aSongs(r, c);
+    return cells;
+}
+
 int readDatabase(const QByteArray& db, bool withPlaylists) {
     const int songs = DatabaseReader::loadSongTable(db);
     if (withPlaylists) {

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class MainWindow;
@@ -50,5 +51,8 @@ QString songFilePath(const QString& root, const QString& location);
 
 // Writes bytes as the file at path, making its folders. False when it could not be written.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Every cell of the song table, row by row: what two reads are compared by.
+QStringList songTableCells();
 
 } // namespace TestSupport
