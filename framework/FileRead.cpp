@@ -116,8 +116,10 @@ const char* Window::bytes(qsizetype from, qsizetype to) {
     if (from == to) return &none; // no bytes, still a valid pointer
     if (from >= start_ && to <= end_) return window_.data() + (from - start_);
     if (from >= start_ && from <= end_) {
-        // The rest of what was read ahead moves to the front.
-        std::memmove(window_.data(), window_.data() + (from - start_), size_t(end_ - from));
+        // The rest of what was read ahead moves to the front (an empty window has no memory
+        // to move within).
+        if (from > start_ && end_ > from)
+            std::memmove(window_.data(), window_.data() + (from - start_), size_t(end_ - from));
         start_ = from;
     } else {
         start_ = end_ = from;
