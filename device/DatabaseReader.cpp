@@ -1017,8 +1017,8 @@ void finishSongTable(int trackCount) {
     addUniqueName(Module1::aAlbum, QStringLiteral("Unnamed Album"));
     addUniqueName(Module1::aArtist, Module1::IsComposerFiltered ? QStringLiteral("Unnamed Composer")
                                                                 : QStringLiteral("Unnamed Artist"));
-    std::stable_sort(Module1::aArtist.begin(), Module1::aArtist.end(), TextLess());
-    std::stable_sort(Module1::aAlbum.begin(), Module1::aAlbum.end(), TextLess());
+    textStableSort(Module1::aArtist.raw());
+    textStableSort(Module1::aAlbum.raw());
 }
 
 int loadSongTable(const QByteArray& db, const DecodeOptions& options) {

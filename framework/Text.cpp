@@ -1,12 +1,119 @@
 #include "framework/Text.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 int textCompare(const QString& a, const QString& b) {
     const int r = a.compare(b, Qt::CaseInsensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+namespace {
+
+// Writes the sort key of n units from p to out (n units); see textSortKey. The comparison
+// folds each unit alone, except that a low surrogate right after a high one folds as the
+// pair's code point. Folding keeps a surrogate a surrogate, a unit that is none out of the
+// surrogates, and a supplementary code point behind the same high surrogate (checked
+// for every code point by the tests), so two texts with equal keys up to a unit agree on
+// whether that unit follows a high surrogate, and the key unit only has to order the
+// values that can meet there.
+void writeSortKey(const QChar* p, qsizetype n, char16_t* out) {
+    char16_t prev = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x80) {
+            // The fold of ASCII is its lower case; below 0xDC00 nothing shifts.
+            out[i] = unsigned(c - u'A') < 26u ? char16_t(c + 32) : c;
+        } else if (QChar::isHighSurrogate(prev)) {
+            if (QChar::isLowSurrogate(c)) {
+                // The pair: above every single unit (0xFC00 up).
+                const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(prev, c));
+                out[i] = char16_t(QChar::lowSurrogate(f) + 0x2000);
+            } else {
+                // No low surrogate can be here: the units above them close the gap.
+                const char16_t f = char16_t(QChar::toCaseFolded(char32_t(c)));
+                out[i] = f >= 0xDC00 ? char16_t(f - 0x400) : f;
+            }
+        } else {
+            out[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+        prev = c;
+    }
+}
+
+} // namespace
+
+std::u16string textSortKey(QStringView s) {
+    std::u16string key(size_t(s.size()), u'\0');
+    writeSortKey(s.data(), s.size(), key.data());
+    return key;
+}
+
+void textStableSort(std::vector<QString>& list) {
+    const size_t n = list.size();
+    if (n < 2) return;
+    size_t units = 0;
+    for (const QString& s : list) units += size_t(s.size());
+    if (n > UINT32_MAX || units > UINT32_MAX) {
+        std::stable_sort(list.begin(), list.end(), TextLess());
+        return;
+    }
+    // Every key in one block; each entry carries its key's first four units as one number,
+    // which settles most comparisons without reading the block.
+    std::unique_ptr<char16_t[]> keys(new char16_t[units + 1]);
+    std::unique_ptr<uint32_t[]> starts(new uint32_t[n]);
+    struct Entry {
+        uint64_t head;
+        uint32_t index;
+        uint32_t size;
+    };
+    std::vector<Entry> order(n);
+    uint32_t at = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QString& s = list[i];
+        const uint32_t size = uint32_t(s.size());
+        char16_t* k = keys.get() + at;
+        writeSortKey(s.constData(), size, k);
+        uint64_t head = 0;
+        for (uint32_t j = 0; j < 4; ++j) head = head << 16 | (j < size ? k[j] : 0);
+        // A shorter key's missing units count as 0: a head can only tie where the keys
+        // differ, never order them the wrong way, and a tie reads on from the block.
+        order[i] = Entry{head, uint32_t(i), size};
+        starts[i] = at;
+        at += size;
+    }
+    const char16_t* const block = keys.get();
+    const uint32_t* const start = starts.get();
+    std::stable_sort(order.begin(), order.end(), [block, start](const Entry& a, const Entry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const uint32_t m = std::min(a.size, b.size);
+        const char16_t* ka = block + start[a.index];
+        const char16_t* kb = block + start[b.index];
+        for (uint32_t j = 4; j < m; ++j)
+            if (ka[j] != kb[j]) return ka[j] < kb[j];
+        return a.size < b.size;
+    });
+    // Each text to its place along the cycles of the order, without a second list.
+    for (size_t k = 0; k < n; ++k) {
+        if (order[k].index == k) continue;
+        QString held = std::move(list[k]);
+        size_t j = k;
+        for (;;) {
+            const size_t from = order[j].index;
+            order[j].index = uint32_t(j);
+            if (from == k) {
+                list[j] = std::move(held);
+                break;
+            }
+            list[j] = std::move(list[from]);
+            j = from;
+        }
+    }
 }
 
 int textIndexOf(const QString& hay, const QString& needle, int start) {

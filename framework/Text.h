@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <string>
+#include <vector>
+
 // The one text comparison of the program: every equality test, duplicate test, sort and
 // file or volume name comparison goes through it. It ignores letter case (Unicode case
 // folding).
@@ -14,6 +17,16 @@ bool textEndsWith(const QString& s, const QString& suffix);
 struct TextLess {
     bool operator()(const QString& a, const QString& b) const { return textCompare(a, b) < 0; }
 };
+
+// A text's sort key: comparing two keys unit by unit, then by length (as std::u16string's <
+// does), gives textCompare's sign for the texts. One unit per unit of the text, case-folded
+// as the comparison folds it; after a high surrogate the units are shifted so that a
+// surrogate pair, which the comparison folds as one code point, comes after every single
+// unit there (the pair's key unit stands for its folded low half).
+std::u16string textSortKey(QStringView s);
+// The list in the order std::stable_sort with TextLess gives it (texts that compare equal
+// keep their order), each text folded once instead of at every comparison.
+void textStableSort(std::vector<QString>& list);
 
 // The leading number of a text ("12abc" -> 12, " 3.5" -> 3.5, "abc" -> 0), as the
 // framework's Val does.
