@@ -6,7 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int textCompare(const QString& a, const QString& b) {
     const int r = a.compare(b, Qt::CaseInsensitive);
@@ -15,42 +20,76 @@ int textCompare(const QString& a, const QString& b) {
 
 namespace {
 
-// Writes the sort key of n units from p to out (n units); see textSortKey. The comparison
-// folds each unit alone, except that a low surrogate right after a high one folds as the
-// pair's code point. Folding keeps a surrogate a surrogate, a unit that is none out of the
-// surrogates, and a supplementary code point behind the same high surrogate (checked
-// for every code point by the tests), so two texts with equal keys up to a unit agree on
-// whether that unit follows a high surrogate, and the key unit only has to order the
-// values that can meet there.
-void writeSortKey(const QChar* p, qsizetype n, char16_t* out) {
-    char16_t prev = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < 0x80) {
-            // The fold of ASCII is its lower case; below 0xDC00 nothing shifts.
-            out[i] = unsigned(c - u'A') < 26u ? char16_t(c + 32) : c;
-        } else if (QChar::isHighSurrogate(prev)) {
-            if (QChar::isLowSurrogate(c)) {
-                // The pair: above every single unit (0xFC00 up).
-                const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(prev, c));
-                out[i] = char16_t(QChar::lowSurrogate(f) + 0x2000);
-            } else {
-                // No low surrogate can be here: the units above them close the gap.
-                const char16_t f = char16_t(QChar::toCaseFolded(char32_t(c)));
-                out[i] = f >= 0xDC00 ? char16_t(f - 0x400) : f;
-            }
-        } else {
-            out[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
-        }
-        prev = c;
+// The key unit of unit c of a text, prev the unit before it (0 at the start). The
+// comparison folds each unit alone, except that a low surrogate right after a high one
+// folds as the pair's code point. Folding keeps a surrogate a surrogate, a unit that is none
+// out of the surrogates, and a supplementary code point behind the same high surrogate
+// (the tests check this for every code point), so two texts with equal keys up to a unit
+// agree on whether that unit follows a high surrogate, and the key unit only has to order
+// the values that can meet there.
+inline char16_t keyUnit(char16_t c, char16_t prev) {
+    if (c < 0x80) {
+        // The fold of ASCII is its lower case; below 0xDC00 nothing shifts.
+        return unsigned(c - u'A') < 26u ? char16_t(c + 32) : c;
     }
+    if (QChar::isHighSurrogate(prev)) {
+        // The pair: above every single unit (0xFC00 up).
+        if (QChar::isLowSurrogate(c))
+            return char16_t(QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(prev, c))) +
+                            0x2000);
+        // No low surrogate can be here: the units above them close the gap.
+        const char16_t f = char16_t(QChar::toCaseFolded(char32_t(c)));
+        return f >= 0xDC00 ? char16_t(f - 0x400) : f;
+    }
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// The key in words of four units each, the first unit in the top bits, so that comparing
+// words as numbers compares four units at once; the last word is filled up with zeros.
+constexpr qsizetype kWordUnits = 4;
+inline qsizetype wordsFor(qsizetype units) { return (units + kWordUnits - 1) / kWordUnits; }
+
+// Writes the key of the n units at p as wordsFor(n) words at out (as units, each word's
+// in reverse order, which is where they stand in a little-endian word).
+void writeKeyWords(const char16_t* p, qsizetype n, char16_t* out) {
+    const qsizetype words = wordsFor(n);
+    if (words > 0) std::memset(out + (words - 1) * kWordUnits, 0, sizeof(char16_t) * kWordUnits);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight ASCII units at a time: lower case, each half's units reversed.
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16('A' - 1), afterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i toLower = _mm_set1_epi16(32);
+    while (i + 8 <= n) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+        v = _mm_add_epi16(v, _mm_and_si128(upper, toLower));
+        v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        i += 8;
+    }
+#endif
+    for (; i < n; ++i)
+        out[(i & ~(kWordUnits - 1)) + (kWordUnits - 1 - (i & (kWordUnits - 1)))] =
+            keyUnit(p[i], i > 0 ? p[i - 1] : 0);
+}
+
+inline uint64_t wordAt(const char16_t* key, qsizetype unit) {
+    uint64_t w;
+    std::memcpy(&w, key + unit, sizeof w);
+    return w;
 }
 
 } // namespace
 
 std::u16string textSortKey(QStringView s) {
+    std::vector<char16_t> words(size_t(wordsFor(s.size()) * kWordUnits));
+    writeKeyWords(s.utf16(), s.size(), words.data());
     std::u16string key(size_t(s.size()), u'\0');
-    writeSortKey(s.data(), s.size(), key.data());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        key[size_t(i)] = words[size_t((i & ~(kWordUnits - 1)) + (kWordUnits - 1 - (i & (kWordUnits - 1))))];
     return key;
 }
 
@@ -58,14 +97,14 @@ void textStableSort(std::vector<QString>& list) {
     const size_t n = list.size();
     if (n < 2) return;
     size_t units = 0;
-    for (const QString& s : list) units += size_t(s.size());
+    for (const QString& s : list) units += size_t(wordsFor(s.size()) * kWordUnits);
     if (n > UINT32_MAX || units > UINT32_MAX) {
         std::stable_sort(list.begin(), list.end(), TextLess());
         return;
     }
-    // Every key in one block; each entry carries its key's first four units as one number,
-    // which settles most comparisons without reading the block.
-    std::unique_ptr<char16_t[]> keys(new char16_t[units + 1]);
+    // Every key in one block; each entry carries its key's first word, which settles most
+    // comparisons without reading the block.
+    std::unique_ptr<char16_t[]> keys(new char16_t[units + kWordUnits]);
     std::unique_ptr<uint32_t[]> starts(new uint32_t[n]);
     struct Entry {
         uint64_t head;
@@ -78,14 +117,12 @@ void textStableSort(std::vector<QString>& list) {
         const QString& s = list[i];
         const uint32_t size = uint32_t(s.size());
         char16_t* k = keys.get() + at;
-        writeSortKey(s.constData(), size, k);
-        uint64_t head = 0;
-        for (uint32_t j = 0; j < 4; ++j) head = head << 16 | (j < size ? k[j] : 0);
-        // A shorter key's missing units count as 0: a head can only tie where the keys
-        // differ, never order them the wrong way, and a tie reads on from the block.
-        order[i] = Entry{head, uint32_t(i), size};
+        writeKeyWords(QStringView(s).utf16(), size, k);
+        // A shorter key's missing units count as zeros: a word can only differ where the
+        // keys do, never order them the wrong way, and a tie reads on to the length.
+        order[i] = Entry{size ? wordAt(k, 0) : 0, uint32_t(i), size};
         starts[i] = at;
-        at += size;
+        at += uint32_t(wordsFor(size) * kWordUnits);
     }
     const char16_t* const block = keys.get();
     const uint32_t* const start = starts.get();
@@ -94,8 +131,10 @@ void textStableSort(std::vector<QString>& list) {
         const uint32_t m = std::min(a.size, b.size);
         const char16_t* ka = block + start[a.index];
         const char16_t* kb = block + start[b.index];
-        for (uint32_t j = 4; j < m; ++j)
-            if (ka[j] != kb[j]) return ka[j] < kb[j];
+        for (uint32_t j = kWordUnits; j < m; j += kWordUnits) {
+            const uint64_t x = wordAt(ka, j), y = wordAt(kb, j);
+            if (x != y) return x < y;
+        }
         return a.size < b.size;
     });
     // Each text to its place along the cycles of the order, without a second list.

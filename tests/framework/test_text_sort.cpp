@@ -64,6 +64,11 @@ std::vector<QString> trickyNames() {
         units({0xDC00, 0xD801}), units({0xD801, 0xDBFF}), units({0xD83A, 0xDD00}),
         units({0xD83A, 0xDD22}), units({0xD83A, 0xFFFF}), units({0xD83A}), units({'a', 0xD801}),
         units({'A', 0xD801}), units({0}), units({0, 0}), units({'a', 0}),
+        QStringLiteral("ABCDEFGH"), QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHI"),
+        QStringLiteral("abcdefg\u00C9"), QStringLiteral("ABCDEFG\u00E9"), QStringLiteral("abcdefg\u0080"),
+        QStringLiteral("THE BAND \u00C9COLE"), QStringLiteral("the band \u00E9cole"),
+        QStringLiteral("The Band Ecole"), QStringLiteral("ABCDEFGH") + codePoint(0x10400),
+        QStringLiteral("abcdefgh") + codePoint(0x10428), QStringLiteral("abcdefgh\uFF21"),
     };
 }
 
@@ -81,9 +86,24 @@ std::vector<QString> alphabet() {
         QStringLiteral("\uD7FF"), codePoint(0x10400), codePoint(0x10428), codePoint(0x104B0),
         codePoint(0x104D8), codePoint(0x1E900), codePoint(0x1E922), codePoint(0x1F600),
         codePoint(0x10FFFF), units({0xD801}), units({0xDBFF}), units({0xDC00}), units({0xDC28}),
-        units({0xDFFF}), units({0}),
+        units({0xDFFF}), units({0}), units({0x7F}), units({0x80}), units({0xFF80}),
     };
     return a;
+}
+
+// Long runs of ASCII (as most names are, and which the key goes through eight units at a
+// time), now and then broken by a letter of the mixed alphabet.
+QString randomMostlyAsciiName(std::mt19937& rng, const std::vector<QString>& letters) {
+    static const char ascii[] = "AaZzBb@[`{ 09_~\x7f";
+    QString s;
+    const int n = int(rng() % 25);
+    for (int i = 0; i < n; ++i) {
+        if (rng() % 10 == 0)
+            s += letters[rng() % letters.size()];
+        else
+            s.append(QChar(char16_t(ascii[rng() % (sizeof ascii - 1)])));
+    }
+    return s;
 }
 
 QString randomName(std::mt19937& rng, const std::vector<QString>& letters, int maxLength) {
@@ -111,7 +131,9 @@ void expectSortsAsStableSort(const std::vector<QString>& input) {
     for (size_t i = 0; i < got.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "position " << i << ": " << hex(want[i]).toStdString());
         EXPECT_EQ(got[i], want[i]);
-        if (!want[i].isEmpty()) EXPECT_EQ(got[i].constData(), want[i].constData());
+        if (!want[i].isEmpty()) {
+            EXPECT_EQ(got[i].constData(), want[i].constData());
+        }
     }
 }
 
@@ -130,10 +152,10 @@ TEST(TextSortKey, OrdersRandomNamesAsTheComparison) {
     std::mt19937 rng(20261226);
     const std::vector<QString> letters = alphabet();
     for (int i = 0; i < 200000; ++i) {
-        const QString a = randomName(rng, letters, 5);
+        const QString a = i % 2 ? randomName(rng, letters, 5) : randomMostlyAsciiName(rng, letters);
         // Often the same name in another case or with one unit changed, so that the pair
         // gets past its first units.
-        QString b = randomName(rng, letters, 5);
+        QString b = i % 2 ? randomName(rng, letters, 5) : randomMostlyAsciiName(rng, letters);
         if (rng() % 2) {
             b = rng() % 2 ? a.toUpper() : a.toLower();
             if (!b.isEmpty() && rng() % 2) b[int(rng() % unsigned(b.size()))] = QChar(char16_t(rng()));
@@ -223,8 +245,10 @@ TEST(TextStableSort, RandomListsAsStableSort) {
             if (!list.empty() && rng() % 3 == 0) {
                 const QString& again = list[rng() % list.size()];
                 list.push_back(rng() % 2 ? again.toUpper() : again.toLower());
+            } else if (round % 3 == 2) {
+                list.push_back(randomMostlyAsciiName(rng, letters));
             } else {
-                list.push_back(randomName(rng, letters, round % 2 ? 3 : 8));
+                list.push_back(randomName(rng, letters, round % 3 ? 3 : 8));
             }
         }
         expectSortsAsStableSort(list);
