@@ -8,7 +8,11 @@
 // file or volume name comparison goes through it. It ignores letter case (Unicode case
 // folding).
 int textCompare(const QString& a, const QString& b);
-inline bool textEquals(const QString& a, const QString& b) { return textCompare(a, b) == 0; }
+// Texts of different lengths never compare equal (the comparison folds unit by unit), so
+// most unequal texts are told apart without folding.
+inline bool textEquals(const QString& a, const QString& b) {
+    return a.size() == b.size() && textCompare(a, b) == 0;
+}
 // Case-insensitive search; position of needle in hay from start (0-based) or -1.
 int textIndexOf(const QString& hay, const QString& needle, int start = 0);
 bool textStartsWith(const QString& s, const QString& prefix);

@@ -145,6 +145,7 @@ TEST(TextSortKey, OrdersTrickyNamesAsTheComparison) {
         for (const QString& b : names) {
             SCOPED_TRACE(testing::Message() << hex(a).toStdString() << "vs " << hex(b).toStdString());
             EXPECT_EQ(keySign(a, b), textCompare(a, b));
+            EXPECT_EQ(textEquals(a, b), textCompare(a, b) == 0);
         }
 }
 
@@ -161,7 +162,7 @@ TEST(TextSortKey, OrdersRandomNamesAsTheComparison) {
             if (!b.isEmpty() && rng() % 2) b[int(rng() % unsigned(b.size()))] = QChar(char16_t(rng()));
         }
         const int want = textCompare(a, b);
-        if (keySign(a, b) != want) {
+        if (keySign(a, b) != want || textEquals(a, b) != (want == 0)) {
             ADD_FAILURE() << hex(a).toStdString() << "vs " << hex(b).toStdString();
             return;
         }
