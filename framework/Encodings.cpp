@@ -25,14 +25,23 @@ namespace Encodings {
 
 QString fromUtf16LE(const char* p, qsizetype bytes) {
     const qsizetype units = bytes > 0 ? bytes / 2 : 0;
-    QString s(units, Qt::Uninitialized);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    std::memcpy(s.data(), p, static_cast<size_t>(units) * 2);
+    // A database load makes one of these per song: the text's block is allocated and filled
+    // here, without the general constructor's detours (an empty text is made as before).
+    if (units > 0) {
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
+        Q_CHECK_PTR(data);
+        std::memcpy(data, p, static_cast<size_t>(units) * 2);
+        data[units] = u'\0';
+        return QString(QString::DataPointer(header, data, units));
+    }
+    return QString(0, Qt::Uninitialized);
 #else
+    QString s(units, Qt::Uninitialized);
     for (qsizetype i = 0; i < units; ++i)
         s[i] = QChar(char16_t(uint8_t(p[2 * i]) | uint8_t(p[2 * i + 1]) << 8));
-#endif
     return s;
+#endif
 }
 
 QString fromUtf16LE(const QByteArray& bytes) {
