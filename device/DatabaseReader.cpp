@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QTime>
+#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
@@ -399,6 +400,45 @@ std::pair<qsizetype, qsizetype> trimmedUnits(const char* p, qsizetype bytes) {
     return {first, last - first};
 }
 
+// Unaligned loads of a text's bytes, in the processor's order: the hash and the comparison
+// only need the same bytes to give the same words.
+inline uint64_t load64(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+inline uint32_t load32(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// Whether n bytes at a and b are equal. Names are short: a block at a time, the last block
+// overlapping the one before it, rather than a call out for every comparison.
+inline bool sameBytes(const char* a, const char* b, qsizetype n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        auto differ = [a, b](qsizetype i) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xFFFF;
+        };
+        for (qsizetype i = 0; i + 16 < n; i += 16)
+            if (differ(i)) return false;
+        return !differ(n - 16);
+    }
+#endif
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Texts by their bytes: an open-addressing table whose keys are kept together in one
 // arena, since comparing against the text's first occurrence far back in the database
 // would miss the cache every time.
@@ -407,67 +447,100 @@ public:
     // A device holds a few thousand distinct names of a kind: room for them from the start
     // spares the table its early regrowths and rehashes.
     InternTable() {
-        slots_.assign(kStartSlots, -1);
+        slots_.assign(kStartSlots, kEmptySlot);
         entries_.reserve(kStartSlots / 2);
         keys_.reserve(kStartSlots * 16);
     }
 
     V& find(const char* p, qsizetype n) {
         // Songs of one album follow each other: most texts are the previous song's.
-        if (last_ >= 0 && same(entries_[size_t(last_)], p, n)) return entries_[size_t(last_)].value;
-        if ((entries_.size() + 1) * 2 > slots_.size()) grow();
-        const uint64_t h = hash(p, n);
-        size_t i = size_t(h) & (slots_.size() - 1);
-        while (slots_[i] >= 0) {
-            const Entry& e = entries_[size_t(slots_[i])];
-            if (e.hash == h && same(e, p, n)) return entries_[size_t(last_ = slots_[i])].value;
-            i = (i + 1) & (slots_.size() - 1);
+        if (last_ != kNoEntry) {
+            Entry& e = entries_[last_];
+            if (e.n == n && sameBytes(keys_.data() + e.key, p, n)) return e.value;
         }
-        slots_[i] = last_ = int(entries_.size());
-        entries_.push_back({size_t(keys_.size()), n, h, V{}});
-        keys_.insert(keys_.end(), p, p + n);
-        entries_.back().value.text = fromUtf16LE(p, n);
-        return entries_.back().value;
+        return lookUp(p, n);
     }
 
 private:
     static constexpr size_t kStartSlots = 4096;
+    static constexpr uint32_t kNoEntry = UINT32_MAX;   // last_ before the first text
+    static constexpr uint64_t kEmptySlot = UINT64_MAX; // a slot holding no entry
     struct Entry {
         size_t key; // offset in keys_
         qsizetype n;
         uint64_t hash;
         V value;
     };
-    bool same(const Entry& e, const char* p, qsizetype n) const {
-        return e.n == n && (n == 0 || std::memcmp(keys_.data() + e.key, p, size_t(n)) == 0);
-    }
-    static uint64_t hash(const char* p, qsizetype n) {
-        uint64_t h = 1469598103934665603ull ^ uint64_t(n);
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-            h ^= h >> 29;
+    // Any other text: found by its hash, or added.
+    __attribute__((noinline)) V& lookUp(const char* p, qsizetype n) {
+        const uint64_t h = hash(p, n);
+        // A slot holds its entry's index and the high half of its hash, so that a slot of
+        // another text is passed over without looking at its entry.
+        const uint32_t tag = uint32_t(h >> 32);
+        size_t mask = slots_.size() - 1;
+        size_t i = size_t(h) & mask;
+        for (uint64_t s; (s = slots_[i]) != kEmptySlot; i = (i + 1) & mask) {
+            if (uint32_t(s >> 32) != tag) continue;
+            Entry& e = entries_[uint32_t(s)];
+            if (e.n == n && sameBytes(keys_.data() + e.key, p, n)) {
+                last_ = uint32_t(s);
+                return e.value;
+            }
         }
-        for (; i < n; ++i)
-            h = (h ^ uint8_t(p[i])) * 1099511628211ull;
-        return h ^ (h >> 32);
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            grow();
+            mask = slots_.size() - 1;
+            for (i = size_t(h) & mask; slots_[i] != kEmptySlot; i = (i + 1) & mask) {
+            }
+        }
+        last_ = uint32_t(entries_.size());
+        slots_[i] = uint64_t(tag) << 32 | last_;
+        entries_.push_back({keys_.size(), n, h, V{}});
+        keys_.insert(keys_.end(), p, p + n);
+        entries_.back().value.text = fromUtf16LE(p, n);
+        return entries_.back().value;
+    }
+    // Two words to one: the halves of their product, folded.
+    static uint64_t fold(uint64_t a, uint64_t b) {
+        const unsigned __int128 m = static_cast<unsigned __int128>(a) * b;
+        return uint64_t(m) ^ uint64_t(m >> 64);
+    }
+    // Sixteen bytes at a time, the last block overlapping the one before it, as sameBytes
+    // reads them: the same bytes always give the same hash.
+    static uint64_t hash(const char* p, qsizetype n) {
+        constexpr uint64_t k0 = 0xa0761d6478bd642full, k1 = 0xe7037ed1a0b428dbull;
+        uint64_t h = k0 ^ (uint64_t(n) * k1);
+        if (n >= 16) {
+            for (qsizetype i = 0; i + 16 < n; i += 16)
+                h = fold(load64(p + i) ^ k0 ^ h, load64(p + i + 8) ^ k1);
+            h = fold(load64(p + n - 16) ^ k0 ^ h, load64(p + n - 8) ^ k1);
+        } else if (n >= 8) {
+            h = fold(load64(p) ^ k0 ^ h, load64(p + n - 8) ^ k1);
+        } else if (n >= 4) {
+            h = fold((uint64_t(load32(p)) << 32 | load32(p + n - 4)) ^ k0 ^ h, k1);
+        } else if (n > 0) {
+            const uint64_t w = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 |
+                               uint8_t(p[n - 1]);
+            h = fold(w ^ k0 ^ h, k1);
+        }
+        return fold(h, k1 ^ k0);
     }
     void grow() {
-        std::vector<int> fresh(std::max<size_t>(64, slots_.size() * 2), -1);
+        std::vector<uint64_t> fresh(std::max<size_t>(64, slots_.size() * 2), kEmptySlot);
+        const size_t mask = fresh.size() - 1;
         for (size_t k = 0; k < entries_.size(); ++k) {
-            size_t i = size_t(entries_[k].hash) & (fresh.size() - 1);
-            while (fresh[i] >= 0)
-                i = (i + 1) & (fresh.size() - 1);
-            fresh[i] = int(k);
+            const uint64_t h = entries_[k].hash;
+            size_t i = size_t(h) & mask;
+            while (fresh[i] != kEmptySlot)
+                i = (i + 1) & mask;
+            fresh[i] = (h >> 32) << 32 | k;
         }
         slots_ = std::move(fresh);
     }
     std::vector<Entry> entries_;
-    std::vector<int> slots_;
+    std::vector<uint64_t> slots_;
     std::vector<char> keys_;
-    int last_ = -1;
+    uint32_t last_ = kNoEntry;
 };
 
 // One decoding pass: the caches and the lists' indexes. It writes the song table's cells in
@@ -507,8 +580,10 @@ private:
         return interned_[slot].find(p, bytes);
     }
     void addOnce(NameIndex& list, Interned& name) {
-        yieldPoint();
-        if (name.listed) return;
+        if (!name.listed) listName(list, name);
+    }
+    // Kept out of line: decodeChunk takes in everything else it calls.
+    __attribute__((noinline)) static void listName(NameIndex& list, Interned& name) {
         list.add(name.text);
         name.listed = true;
     }
@@ -528,6 +603,10 @@ private:
     int column_[5] = {};
     NameIndex albums_;
     NameIndex artists_;
+    // The data objects gone through: the scheduler is given a yield point every few of
+    // them, about once a song, and as often within a chunk that holds many.
+    static constexpr unsigned kObjectsPerYield = 8;
+    unsigned objectsSeen_ = 0;
 };
 
 NumberTexts& numbers() {
@@ -549,28 +628,40 @@ const QString& cachedTimeText(int32_t milliseconds) {
 
 constexpr int kObjectsAhead = 12;
 
-void Decoder::decodeChunk(int t, const char* c, qsizetype len, qsizetype from, qsizetype held,
-                          const uint32_t* objects, const uint32_t* objectsEnd) {
+// Flattened: the song table's setters and the interned texts' first look are small and
+// called a score of times a row: taken in here, they cost no calls.
+__attribute__((flatten)) void Decoder::decodeChunk(int t, const char* c, qsizetype len,
+                                                   qsizetype from, qsizetype held,
+                                                   const uint32_t* objects,
+                                                   const uint32_t* objectsEnd) {
     using namespace Module1;
     using Shown = SongTable::Shown;
     SongTable& songs = Module1::aSongs;
     songs.setNumber(t, numCol, t, Shown::Plain);
 
-    // The track record: the chunk's first 255 bytes at offsets 4 .. 258, zero where the
-    // chunk is shorter.
-    unsigned char rec[259] = {};
-    std::memcpy(rec + 4, c, static_cast<size_t>(std::min<qsizetype>(len, 255)));
-    const int32_t trackId = int32_t(DeviceBytes::le32(rec, sizeof rec, 16));
-    const int rating = rec[31];
-    const uint32_t modified = DeviceBytes::le32(rec, sizeof rec, 32);
-    const uint32_t size = DeviceBytes::le32(rec, sizeof rec, 36);
-    const int32_t length = int32_t(DeviceBytes::le32(rec, sizeof rec, 40));
-    const int32_t trackNumber = int32_t(DeviceBytes::le32(rec, sizeof rec, 44));
-    const int32_t year = int32_t(DeviceBytes::le32(rec, sizeof rec, 52));
-    const int32_t bitRate = int32_t(DeviceBytes::le32(rec, sizeof rec, 56));
-    const int32_t playCount = int32_t(DeviceBytes::le32(rec, sizeof rec, 80));
-    const uint32_t lastPlayed = DeviceBytes::le32(rec, sizeof rec, 88);
-    const uint32_t added = DeviceBytes::le32(rec, sizeof rec, 104);
+    // The track record: the chunk's bytes at record offsets 4 .. 258, zero past the chunk's
+    // end. Its fields lie at offsets 16 .. 107: a chunk that reaches that far is read where
+    // it lies, a shorter one from a zero-filled copy.
+    constexpr qsizetype kFieldsEnd = 108;
+    unsigned char shortRecord[kFieldsEnd - 4];
+    const unsigned char* r = reinterpret_cast<const unsigned char*>(c);
+    if (len < kFieldsEnd - 4) {
+        std::memset(shortRecord, 0, sizeof shortRecord);
+        std::memcpy(shortRecord, c, size_t(std::max<qsizetype>(len, 0)));
+        r = shortRecord;
+    }
+    auto field = [r](int at) { return qFromLittleEndian<uint32_t>(r + at - 4); };
+    const int32_t trackId = int32_t(field(16));
+    const int rating = r[31 - 4];
+    const uint32_t modified = field(32);
+    const uint32_t size = field(36);
+    const int32_t length = int32_t(field(40));
+    const int32_t trackNumber = int32_t(field(44));
+    const int32_t year = int32_t(field(52));
+    const int32_t bitRate = int32_t(field(56));
+    const int32_t playCount = int32_t(field(80));
+    const uint32_t lastPlayed = field(88);
+    const uint32_t added = field(104);
 
     songs.setNumber(t, brateCol, bitRate, Shown::Plain);
     songs.setNumber(t, sizCol, size, Shown::Size);
@@ -620,20 +711,26 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len, qsizetype from, q
     };
     qsizetype o = nextObject(0);
     while (o >= 0) {
-        yieldPoint();
+        if (++objectsSeen_ % kObjectsPerYield == 0) yieldPoint();
         const qsizetype next = nextObject(o + 4);
         const qsizetype end = next >= 0 ? next : len;
         const char* obj = c + o;
         const qsizetype objLen = end - o;
-        const int type = byteAt(obj, objLen, 12);
         o = next;
-        if (!(type >= 1 && type <= 6) && type != 8 && type != 12) continue;
-        // The low half of the length field, taken as a signed 16-bit number: a negative
-        // length is an empty text.
-        int textLen = DeviceBytes::int16LE(obj, objLen, 28);
+        // The type, and the low half of the length field taken as a signed 16-bit number (a
+        // negative length is an empty text); an object too short for its header reads zero
+        // past its end.
+        int type, textLen;
+        if (objLen >= 40) {
+            type = uint8_t(obj[12]);
+            textLen = int16_t(qFromLittleEndian<uint16_t>(obj + 28));
+        } else {
+            type = byteAt(obj, objLen, 12);
+            textLen = DeviceBytes::int16LE(obj, objLen, 28);
+        }
+        if (type > 12) continue;
         textLen = std::clamp(textLen, 0, kMaxTextBytes);
-        const qsizetype avail = std::max<qsizetype>(0, objLen - 40);
-        const qsizetype n = std::min<qsizetype>(textLen, avail);
+        const qsizetype n = std::min<qsizetype>(textLen, std::max<qsizetype>(0, objLen - 40));
         const char* p = obj + 40;
         switch (type) {
         case 1:

@@ -4,6 +4,7 @@
 #include "framework/Text.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <functional>
 
@@ -444,6 +445,37 @@ TEST_F(TrackChunks, RepeatedAndAlternatingTextsLandInTheirRows) {
         EXPECT_EQ(cell(i + 1, Module1::typeCol), kinds[i]);
     }
     EXPECT_EQ(list(Module1::aArtist), QStringList({"", "A", "B", "Bb", "Unnamed Artist"}));
+}
+
+TEST_F(TrackChunks, NamesThatDifferInOneCharacterStayApart) {
+    // Names of every length from 1 to 40 characters, each next to the same name with one
+    // character changed at its start, middle or end: the decoder's name lookup compares
+    // texts in blocks, and no block may be left out.
+    std::vector<TrackSpec> tracks;
+    for (int length = 1; length <= 40; ++length) {
+        QString name;
+        for (int i = 0; i < length; ++i)
+            name += QChar(u'a' + i % 26);
+        for (int at : {0, length / 2, length - 1}) {
+            QString other = name;
+            other[at] = QChar(u'#');
+            for (const QString& album : {name, other, name, other}) {
+                TrackSpec t = plainTrack();
+                t.album = album;
+                t.genre = album;
+                tracks.push_back(t);
+            }
+        }
+    }
+    load(tracks);
+    QSet<QString> distinct;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        SCOPED_TRACE(tracks[i].album.toStdString());
+        EXPECT_EQ(cell(int(i) + 1, Module1::albCol), tracks[i].album);
+        EXPECT_EQ(cell(int(i) + 1, Module1::genCol), tracks[i].album);
+        distinct.insert(tracks[i].album);
+    }
+    EXPECT_EQ(Module1::aAlbum.count(), distinct.size() + 1); // and "Unnamed Album"
 }
 
 TEST(CellTexts, SizeTextIsTheOneDecimalMegabytes) {
