@@ -15,13 +15,20 @@ template <class V> void release(V& v) {
 }
 } // namespace
 
+void SongTable::outOfBounds() {
+    throw OutOfBoundsException();
+}
+
 void SongTable::resizeColumn(Column& col, int rows) {
     switch (col.kind) {
     case Kind::Text:
         resizeTo(col.texts, rows, QString());
         break;
     case Kind::Number:
-        resizeTo(col.numbers, rows, kEmpty);
+        if (col.wide)
+            resizeTo(col.numbers, rows, kEmpty);
+        else
+            resizeTo(col.narrow, rows, kNarrowEmpty);
         break;
     case Kind::Dictionary:
         resizeTo(col.ids, rows, 0u);
@@ -32,13 +39,59 @@ void SongTable::resizeColumn(Column& col, int rows) {
     }
     if (!col.own.isEmpty())
         col.own.removeIf([rows](const QHash<int, QString>::iterator& it) { return it.key() >= rows; });
+    refreshFastPath(col);
     col.version = nextVersion();
+}
+
+uint64_t SongTable::biasFor(Shown shown) {
+    switch (shown) {
+    case Shown::Size:
+    case Shown::Date:
+    case Shown::DateOrEmpty:
+        return 0;
+    default:
+        return uint64_t(INT32_MAX);
+    }
+}
+
+void SongTable::refreshFastPath(Column& col) {
+    const bool fast = col.kind == Kind::Number && !col.wide && col.own.isEmpty();
+    col.fastShown = fast ? uint8_t(col.shown) : kNoFastPath;
+}
+
+int64_t SongTable::numberAt(const Column& col, int r) {
+    if (col.wide) return col.numbers[size_t(r)];
+    const uint32_t stored = col.narrow[size_t(r)];
+    return stored == kNarrowEmpty ? kEmpty : int64_t(stored) - int64_t(col.bias);
+}
+
+void SongTable::storeNumber(Column& col, int r, int64_t value) {
+    if (!col.wide) {
+        const uint64_t stored = uint64_t(value) + col.bias;
+        if (value == kEmpty || stored < kNarrowEmpty) {
+            col.narrow[size_t(r)] = value == kEmpty ? kNarrowEmpty : uint32_t(stored);
+            return;
+        }
+        widen(col);
+    }
+    col.numbers[size_t(r)] = value;
+}
+
+void SongTable::widen(Column& col) {
+    std::vector<int64_t> wide(col.narrow.size());
+    for (size_t r = 0; r < wide.size(); ++r)
+        wide[r] = numberAt(col, int(r));
+    col.numbers = std::move(wide);
+    release(col.narrow);
+    col.wide = true;
+    refreshFastPath(col);
 }
 
 void SongTable::redim(int rowUbound, int colUbound) {
     if (rowUbound < -1 || colUbound < -1) throw OutOfBoundsException();
     rows_ = rowUbound + 1;
     columns_.resize(size_t(colUbound + 1));
+    columnCount_ = colUbound + 1;
     for (Column& col : columns_)
         resizeColumn(col, rows_);
     shapeVersion_ = nextVersion();
@@ -48,6 +101,7 @@ void SongTable::clear() {
     release(columns_);
     release(arena_);
     rows_ = 0;
+    columnCount_ = 0;
     shapeVersion_ = nextVersion();
 }
 
@@ -57,9 +111,11 @@ void SongTable::reset(int rowUbound, const std::vector<ColumnType>& types) {
     clear();
     rows_ = rowUbound + 1;
     columns_.resize(types.size());
+    columnCount_ = int(types.size());
     for (size_t c = 0; c < types.size(); ++c) {
         columns_[c].kind = types[c].kind;
         columns_[c].shown = types[c].shown;
+        columns_[c].bias = biasFor(types[c].shown);
         resizeColumn(columns_[c], rows_);
     }
     shapeVersion_ = nextVersion();
@@ -93,7 +149,7 @@ QString SongTable::text(int r, int c) const {
     case Kind::Text:
         return col.texts[size_t(r)];
     case Kind::Number: {
-        const int64_t v = col.numbers[size_t(r)];
+        const int64_t v = numberAt(col, r);
         return v == kEmpty ? QString() : numberText(v, col.shown);
     }
     case Kind::Dictionary:
@@ -142,11 +198,12 @@ void SongTable::set(int r, int c, const QString& text) {
     case Kind::Number: {
         int64_t v = kEmpty;
         if (text.isEmpty() || parseNumber(text, col.shown, v)) {
-            col.numbers[size_t(r)] = text.isEmpty() ? kEmpty : v;
+            storeNumber(col, r, text.isEmpty() ? kEmpty : v);
             if (!col.own.isEmpty()) col.own.remove(r);
         } else {
             col.own.insert(r, text);
         }
+        refreshFastPath(col);
         return;
     }
     case Kind::Dictionary:
@@ -162,7 +219,7 @@ bool SongTable::number(int r, int c, int64_t& value) const {
     const Column& col = checked(r, c);
     if (col.kind != Kind::Number) return false;
     if (!col.own.isEmpty() && col.own.contains(r)) return false;
-    value = col.numbers[size_t(r)];
+    value = numberAt(col, r);
     return value != kEmpty;
 }
 
@@ -170,7 +227,7 @@ bool SongTable::leadingNumber(int r, int c, double& value) const {
     const Column& col = checked(r, c);
     if (col.kind != Kind::Number) return false;
     if (!col.own.isEmpty() && col.own.contains(r)) return false;
-    const int64_t v = col.numbers[size_t(r)];
+    const int64_t v = numberAt(col, r);
     if (v == kEmpty) {
         value = 0;
         return true;
@@ -200,8 +257,15 @@ void SongTable::setNumberSlowly(Column& col, int r, int c, int64_t value, Shown 
         return;
     }
     col.version = nextVersion();
-    col.own.remove(r);
-    col.numbers[size_t(r)] = value;
+    if (!col.own.isEmpty()) col.own.remove(r);
+    storeNumber(col, r, value);
+    refreshFastPath(col);
+}
+
+int SongTable::numberBits(int c) const {
+    const Column& col = column(c);
+    if (col.kind != Kind::Number) return 0;
+    return col.wide ? 64 : 32;
 }
 
 uint32_t SongTable::dictionaryId(int r, int c) const {

@@ -21,7 +21,10 @@
 // column keeps where its text lies in one arena of UTF-16 shared by the table (title,
 // location, comment). A plain text column keeps texts (what a table made by redim holds).
 // A text written into a number column that does not read back as the same text from any
-// number is kept as it is, beside the numbers.
+// number is kept as it is, beside the numbers. A number column keeps its cells in 32 bits
+// (signed, or unsigned for sizes and dates) while every number written fits that form, and
+// widens to 64 bits for good the first time one does not: the numbers a device holds all
+// fit, and half the memory is half the fresh pages a load touches.
 //
 // The fast paths (number(), dictionaryId(), view()) let the hot callers read cells without
 // making their texts.
@@ -51,7 +54,7 @@ public:
         return (dimension == 1 ? rows_ : columnCount()) - 1;
     }
     int rowCount() const { return rows_; }
-    int columnCount() const { return int(columns_.size()); }
+    int columnCount() const { return columnCount_; }
     // Rows 0 .. rowUbound, columns 0 .. colUbound; new columns hold plain texts, new cells
     // are empty.
     void redim(int rowUbound, int colUbound);
@@ -94,6 +97,10 @@ public:
     // text, dictionary and span cells, into holder (which is set to the text) for others.
     QStringView view(int r, int c, QString& holder) const;
 
+    // How many bits number column c keeps per cell: 32 until a number needs more, then 64;
+    // 0 for a column that keeps no numbers.
+    int numberBits(int c) const;
+
     // Changes whenever the table's shape changes, and with every write to column c; no two
     // states of any tables share a version (0: a table never changed).
     uint64_t shapeVersion() const { return shapeVersion_; }
@@ -113,12 +120,23 @@ private:
         QHash<QString, uint32_t> ids; // made when a text is first written
         bool indexed = false;
     };
+    static constexpr uint8_t kNoFastPath = 0xff;
+    // A narrow cell holds its number plus the column's bias; this one marks an empty cell.
+    static constexpr uint32_t kNarrowEmpty = UINT32_MAX;
     struct Column {
         Kind kind = Kind::Text;
         Shown shown = Shown::Plain;
+        // The form setNumber stores straight into a narrow cell: the column's own while it
+        // keeps narrow numbers and no texts of its own, kNoFastPath otherwise.
+        uint8_t fastShown = kNoFastPath;
+        bool wide = false;
         uint64_t version = 0;
+        // 2^31 - 1 for the signed form (INT32_MIN + 1 .. INT32_MAX), 0 for the unsigned
+        // (0 .. UINT32_MAX - 1): a number fits when number + bias < kNarrowEmpty.
+        uint64_t bias = 0;
         std::vector<QString> texts;
-        std::vector<int64_t> numbers;
+        std::vector<uint32_t> narrow; // until the column is wide
+        std::vector<int64_t> numbers; // once it is
         std::vector<uint32_t> ids;
         std::vector<Span> spans;
         Dictionary dictionary;
@@ -126,19 +144,27 @@ private:
     };
     static constexpr int64_t kEmpty = INT64_MIN;
 
+    // Unsigned compares: a negative index is a large one. The throw is out of line, so that
+    // the fast paths stay small enough to be inlined.
     const Column& column(int c) const {
-        if (c < 0 || c >= columnCount()) throw OutOfBoundsException();
+        if (unsigned(c) >= unsigned(columnCount_)) outOfBounds();
         return columns_[size_t(c)];
     }
     Column& checked(int r, int c) {
-        if (r < 0 || r >= rows_ || c < 0 || c >= columnCount()) throw OutOfBoundsException();
+        if (unsigned(r) >= unsigned(rows_) || unsigned(c) >= unsigned(columnCount_)) outOfBounds();
         return columns_[size_t(c)];
     }
     const Column& checked(int r, int c) const {
-        if (r < 0 || r >= rows_ || c < 0 || c >= columnCount()) throw OutOfBoundsException();
+        if (unsigned(r) >= unsigned(rows_) || unsigned(c) >= unsigned(columnCount_)) outOfBounds();
         return columns_[size_t(c)];
     }
+    [[noreturn]] static void outOfBounds();
     static void resizeColumn(Column& col, int rows);
+    static uint64_t biasFor(Shown shown);
+    static void refreshFastPath(Column& col);
+    static int64_t numberAt(const Column& col, int r);
+    static void storeNumber(Column& col, int r, int64_t value);
+    static void widen(Column& col);
     static uint64_t nextVersion() { return ++lastVersion_; }
     void setNumberSlowly(Column& col, int r, int c, int64_t value, Shown shown);
     static QString numberText(int64_t v, Shown shown);
@@ -149,6 +175,7 @@ private:
     std::vector<Column> columns_;
     std::vector<char16_t> arena_;
     int rows_ = 0;
+    int columnCount_ = 0; // columns_.size(), kept so that a check needs no division
     uint64_t shapeVersion_ = 0;
     // Versions are drawn from one count for every table, so that a table made anew (or put
     // in another's place) never shows a version an index was made from before.
@@ -205,20 +232,22 @@ inline SongTable::Cell SongTable::operator()(int r, int c) {
 }
 
 // The reader writes a million cells in a load: the common case is decided here.
-inline void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
+[[gnu::always_inline]] inline void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
     Column& col = checked(r, c);
-    if (col.kind != Kind::Number || col.shown != shown || value == kEmpty || !col.own.isEmpty()) {
+    // One test for the column's form and the number's fit: the empty mark and every number
+    // outside the narrow form (which widens the column) take the slow way.
+    const uint64_t stored = uint64_t(value) + col.bias;
+    if (col.fastShown != uint8_t(shown) || stored >= kNarrowEmpty) {
         setNumberSlowly(col, r, c, value, shown);
         return;
     }
     col.version = nextVersion();
-    col.numbers[size_t(r)] = value;
+    col.narrow[size_t(r)] = uint32_t(stored);
 }
 
 inline void SongTable::setDictionaryId(int r, int c, uint32_t id) {
     Column& col = checked(r, c);
-    if (col.kind != Kind::Dictionary || id >= col.dictionary.texts.size())
-        throw OutOfBoundsException();
+    if (col.kind != Kind::Dictionary || id >= col.dictionary.texts.size()) outOfBounds();
     col.version = nextVersion();
     col.ids[size_t(r)] = id;
 }

@@ -1,10 +1,14 @@
+#include "DatabaseFixture.h"
 #include "app/Module1.h"
 #include "copy/SongModule.h"
 #include "device/DatabaseReader.h"
+#include "device/PlayCounts.h"
 #include "device/SongTable.h"
 #include "support/StartValues.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -182,6 +186,319 @@ TEST_F(SongTableLookup, IdsKeptAsNumbersAreFoundByTheirTexts) {
     Module1::aSongs.redim(3, Module1::songIDcol - 1);
     EXPECT_THROW(SongModule::decodeSongID(100), OutOfBoundsException);
     EXPECT_THROW(SongModule::decodeSongID(QString("100")), OutOfBoundsException);
+}
+
+// ---- Number columns kept in 32 bits until a number needs more.
+
+constexpr int64_t kI32Max = INT32_MAX;
+constexpr int64_t kI32Min = INT32_MIN;
+constexpr int64_t kU32Max = UINT32_MAX;
+
+bool unsignedForm(Shown s) {
+    return s == Shown::Size || s == Shown::Date || s == Shown::DateOrEmpty;
+}
+
+// Whether v lies in the column's 32-bit form at all (outside: the column must widen), and
+// well inside it (one end value of each form may be taken for the empty mark).
+bool inForm(int64_t v, Shown s) {
+    return unsignedForm(s) ? v >= 0 && v <= kU32Max : v >= kI32Min && v <= kI32Max;
+}
+bool wellInsideForm(int64_t v, Shown s) {
+    return unsignedForm(s) ? v >= 0 && v < kU32Max : v > kI32Min && v < kI32Max;
+}
+
+TEST(SongTableNarrow, NumbersAtTheEdgesOfTheNarrowFormsReadBackAsWritten) {
+    const struct {
+        Shown shown;
+        int64_t value;
+        int bits; // after the write
+    } cases[] = {
+        {Shown::Plain, 0, 32},
+        {Shown::Plain, -1, 32},
+        {Shown::Plain, kI32Max, 32},
+        {Shown::Plain, kI32Min + 1, 32},
+        {Shown::Plain, kI32Max + 1, 64},
+        {Shown::Plain, kI32Min - 1, 64},
+        {Shown::Plain, INT64_MAX, 64},
+        {Shown::Plain, INT64_MIN + 1, 64},
+        {Shown::PlainOrEmpty, 0, 32},
+        {Shown::PlainOrEmpty, kU32Max, 64},
+        {Shown::Time, kI32Max + 1, 64}, // shows what its low 32 bits show, as before
+        {Shown::Track, -5, 32},
+        {Shown::Rating, kU32Max - 1, 64},
+        {Shown::Size, 0, 32},
+        {Shown::Size, kU32Max - 1, 32},
+        {Shown::Size, kI32Max + 1, 32},
+        {Shown::Size, kU32Max + 1, 64},
+        {Shown::Size, -1, 64},
+        {Shown::Date, 3'000'000'000, 32}, // today's dates are above the signed form
+        {Shown::Date, -1, 64},
+        {Shown::DateOrEmpty, 0, 32},
+        {Shown::DateOrEmpty, INT64_MAX, 64},
+    };
+    const std::vector<SongTable::ColumnType> forms = everyForm();
+    for (const bool ownText : {false, true})
+        for (const auto& c : cases) {
+            const int col = int(std::find_if(forms.begin(), forms.end(),
+                                              [&](const SongTable::ColumnType& t) {
+                                                  return t.shown == c.shown;
+                                              }) -
+                                 forms.begin());
+            SCOPED_TRACE(QString("form %1, %2%3")
+                             .arg(int(c.shown))
+                             .arg(c.value)
+                             .arg(ownText ? ", a text of its own beside" : "")
+                             .toStdString());
+            SongTable t;
+            t.reset(3, forms);
+            EXPECT_EQ(t.numberBits(col), 32);
+            t.setNumber(1, col, 5, c.shown);
+            if (ownText) t(3, col) = "own";
+            const QString five = t.text(1, col);
+            t.setNumber(0, col, c.value, c.shown);
+            EXPECT_EQ(t.numberBits(col), c.bits);
+            EXPECT_EQ(t.text(0, col), DatabaseReader::cellText(c.value, c.shown));
+            int64_t back = 0;
+            EXPECT_TRUE(t.number(0, col, back));
+            EXPECT_EQ(back, c.value);
+            // The cells written before are as they were, widened or not.
+            EXPECT_EQ(t.text(1, col), five);
+            EXPECT_TRUE(t.number(1, col, back));
+            EXPECT_EQ(back, 5);
+            EXPECT_TRUE(t.text(2, col).isEmpty());
+            EXPECT_FALSE(t.number(2, col, back));
+            double leading = -1;
+            EXPECT_TRUE(t.leadingNumber(2, col, leading));
+            EXPECT_EQ(leading, 0);
+            EXPECT_EQ(t.text(3, col), ownText ? "own" : "");
+            // Emptied again, the column keeps its width; a reset makes it narrow again.
+            t(0, col) = "";
+            EXPECT_TRUE(t.text(0, col).isEmpty());
+            EXPECT_FALSE(t.number(0, col, back));
+            EXPECT_EQ(t.numberBits(col), c.bits);
+            t.redim(5, t.ubound(2));
+            EXPECT_TRUE(t.text(5, col).isEmpty());
+            EXPECT_EQ(t.text(1, col), five);
+            t.reset(3, forms);
+            EXPECT_EQ(t.numberBits(col), 32);
+        }
+
+    // The least number is the empty mark: written as a number it is kept as its text, as
+    // before, and needs no room of its own; columns without numbers have no width.
+    SongTable t;
+    t.reset(1, forms);
+    t.setNumber(1, 0, INT64_MIN, Shown::Plain);
+    int64_t v = 0;
+    EXPECT_FALSE(t.number(1, 0, v));
+    EXPECT_EQ(t.text(1, 0), DatabaseReader::cellText(INT64_MIN, Shown::Plain));
+    EXPECT_EQ(t.numberBits(0), 32);
+    EXPECT_EQ(t.numberBits(8), 0);
+    EXPECT_EQ(t.numberBits(10), 0);
+    // Numbers beyond the narrow form written as texts are kept as numbers too.
+    t(1, 0) = "4294967296";
+    EXPECT_TRUE(t.number(1, 0, v));
+    EXPECT_EQ(v, int64_t(1) << 32);
+    EXPECT_EQ(t.numberBits(0), 64);
+    EXPECT_EQ(t.text(1, 0), "4294967296");
+}
+
+// A table whose number columns were all made wide, as every table's were before: the
+// reference the narrow columns must read as.
+void widenEveryNumberColumn(SongTable& t) {
+    const bool noRows = t.rowCount() == 0;
+    if (noRows) t.redim(0, t.ubound(2));
+    for (int c = 0; c <= t.ubound(2); ++c)
+        if (t.kind(c) == Kind::Number) {
+            t.setNumber(0, c, INT64_MAX, t.shown(c));
+            t.set(0, c, QString());
+        }
+    if (noRows) t.redim(-1, t.ubound(2));
+}
+
+::testing::AssertionResult sameCells(const SongTable& t, const SongTable& wide) {
+    if (t.ubound(1) != wide.ubound(1) || t.ubound(2) != wide.ubound(2))
+        return ::testing::AssertionFailure() << "shapes differ";
+    for (int c = 0; c <= t.ubound(2); ++c) {
+        if (t.kind(c) != wide.kind(c) || t.shown(c) != wide.shown(c))
+            return ::testing::AssertionFailure() << "column " << c << " differs in form";
+        if (wide.kind(c) == Kind::Number && wide.rowCount() > 0 && wide.numberBits(c) != 64)
+            return ::testing::AssertionFailure() << "reference column " << c << " is narrow";
+        for (int r = 0; r <= t.ubound(1); ++r) {
+            const auto where = [&] { return QString("cell %1, %2: ").arg(r).arg(c).toStdString(); };
+            const QString text = t.text(r, c), wideText = wide.text(r, c);
+            if (text != wideText || text.isNull() != wideText.isNull())
+                return ::testing::AssertionFailure()
+                       << where() << '"' << text.toStdString() << "\" for \""
+                       << wideText.toStdString() << '"';
+            QString holder;
+            if (t.view(r, c, holder) != text)
+                return ::testing::AssertionFailure() << where() << "view differs";
+            int64_t n = 0, wideN = 0;
+            const bool has = t.number(r, c, n), wideHas = wide.number(r, c, wideN);
+            if (has != wideHas || (has && n != wideN))
+                return ::testing::AssertionFailure()
+                       << where() << "number " << has << ' ' << n << " for " << wideHas << ' '
+                       << wideN;
+            double d = 0, wideD = 0;
+            const bool lead = t.leadingNumber(r, c, d), wideLead = wide.leadingNumber(r, c, wideD);
+            if (lead != wideLead || (lead && d != wideD))
+                return ::testing::AssertionFailure()
+                       << where() << "leading number " << lead << ' ' << d << " for " << wideLead
+                       << ' ' << wideD;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Random writes, redims and resets, mostly of numbers that fit, some at and beyond the
+// edges of both narrow forms, applied to a table and to one kept wide: after every step
+// every cell reads the same, and a column is wide exactly when a number needed it.
+TEST(SongTableNarrow, RandomWritesReadAsInATableKeptWide) {
+    const int64_t edges[] = {0,           1,          -1,          kI32Max,     kI32Max - 1,
+                             kI32Max + 1, kI32Min,    kI32Min + 1, kI32Min - 1, kU32Max,
+                             kU32Max - 1, kU32Max + 1, -kU32Max,   INT64_MAX,   INT64_MIN,
+                             INT64_MIN + 1, 3'000'000'000};
+    const QString texts[] = {"",           "0",           "7",          "-1",
+                             "012",        "+5",          " 7",         "abc",
+                             "-0",         "1.0 MB",      "3:07",       "2.5",
+                             "07",         "2147483647",  "2147483648", "-2147483648",
+                             "-2147483649", "4294967295", "4294967296", "9223372036854775807",
+                             "-9223372036854775808"};
+    const Shown forms[] = {Shown::Plain, Shown::PlainOrEmpty, Shown::Size, Shown::Time,
+                           Shown::Track, Shown::Rating,       Shown::Date, Shown::DateOrEmpty};
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        std::mt19937_64 rng(seed);
+        // Some runs meet an edge every few writes, some hardly ever.
+        const double edgeChance = seed % 3 == 0 ? 0.2 : seed % 3 == 1 ? 0.02 : 0.002;
+        const auto chance = [&](double p) {
+            return std::uniform_real_distribution<double>(0, 1)(rng) < p;
+        };
+        const auto pick = [&](auto& list) { return list[rng() % std::size(list)]; };
+        const auto number = [&](Shown s) -> int64_t {
+            if (chance(edgeChance)) return pick(edges);
+            switch (rng() % 4) {
+            case 0: return int64_t(rng() % 100);
+            case 1: return unsignedForm(s) ? int64_t(rng() % 200000) : int64_t(rng() % 200000) - 100000;
+            case 2: return int64_t(rng() % uint64_t(kI32Max));
+            default: return unsignedForm(s) ? int64_t(rng() % uint64_t(kU32Max)) : -int64_t(rng() % uint64_t(kI32Max));
+            }
+        };
+
+        SongTable t, wide;
+        std::vector<bool> mustBeWide, mayBeWide;
+        const auto resetBoth = [&](int rowUbound) {
+            t.reset(rowUbound, everyForm());
+            wide.reset(rowUbound, everyForm());
+            widenEveryNumberColumn(wide);
+            mustBeWide.assign(size_t(t.columnCount()), false);
+            mayBeWide.assign(size_t(t.columnCount()), false);
+        };
+        resetBoth(int(rng() % 10));
+
+        for (int step = 0; step < 1500; ++step) {
+            SCOPED_TRACE(QString("seed %1, step %2").arg(seed).arg(step).toStdString());
+            const bool cells = t.rowCount() > 0 && t.columnCount() > 0;
+            const int r = cells ? int(rng() % uint64_t(t.rowCount())) : 0;
+            const int c = cells ? int(rng() % uint64_t(t.columnCount())) : 0;
+            const int op = int(rng() % 100);
+            bool wrote = false;
+            uint64_t before = 0, wideBefore = 0;
+            if (cells) before = t.columnVersion(c), wideBefore = wide.columnVersion(c);
+            if (!cells || op < 2) {
+                resetBoth(int(rng() % 10));
+            } else if (op < 8) {
+                const int rows = int(rng() % 12) - 1;
+                const int columns = std::clamp(t.ubound(2) + int(rng() % 3) - 1, -1, 12);
+                t.redim(rows, columns);
+                wide.redim(rows, columns);
+                mustBeWide.resize(size_t(columns + 1), false);
+                mayBeWide.resize(size_t(columns + 1), false);
+            } else if (op < 65) {
+                // Mostly in the column's own form; in another, the number's text is kept.
+                const Shown s = t.kind(c) == Kind::Number && !chance(0.1) ? t.shown(c) : pick(forms);
+                const int64_t v = number(s);
+                t.setNumber(r, c, v, s);
+                wide.setNumber(r, c, v, s);
+                wrote = true;
+            } else if (op < 90) {
+                const QString text = chance(0.7) ? pick(texts) : QString::number(number(Shown::Plain));
+                if (chance(0.5))
+                    t(r, c) = text;
+                else
+                    t.set(r, c, text);
+                wide.set(r, c, text);
+                wrote = true;
+            } else {
+                // As the play counts are merged: the number the cell shows, plus some.
+                int64_t shown = 0;
+                if (t.kind(c) == Kind::Number && t.number(r, c, shown) &&
+                    shown < INT64_MAX - kU32Max && shown > INT64_MIN + kU32Max) {
+                    const int64_t sum = shown + (chance(0.5) ? int64_t(rng() % 1000) : int64_t(rng() % uint64_t(kU32Max)));
+                    t.setNumber(r, c, sum, t.shown(c));
+                    wide.setNumber(r, c, sum, wide.shown(c));
+                    wrote = true;
+                }
+            }
+            if (wrote) {
+                EXPECT_NE(t.columnVersion(c), before);
+                EXPECT_NE(wide.columnVersion(c), wideBefore);
+                int64_t stored = 0;
+                if (wide.number(r, c, stored)) {
+                    if (!inForm(stored, wide.shown(c))) mustBeWide[size_t(c)] = true;
+                    if (!wellInsideForm(stored, wide.shown(c))) mayBeWide[size_t(c)] = true;
+                }
+            }
+            ASSERT_TRUE(sameCells(t, wide));
+            for (int col = 0; col < t.columnCount(); ++col) {
+                SCOPED_TRACE(col);
+                if (t.kind(col) != Kind::Number) {
+                    ASSERT_EQ(t.numberBits(col), 0);
+                } else if (mustBeWide[size_t(col)]) {
+                    ASSERT_EQ(t.numberBits(col), 64);
+                } else if (!mayBeWide[size_t(col)]) {
+                    ASSERT_EQ(t.numberBits(col), 32);
+                }
+            }
+        }
+    }
+}
+
+// A device's numbers at the edges of their fields read as their texts, and the play counts
+// merged onto a count near the signed edge add up beyond it.
+class SongTableOfADevice : public DatabaseTest {};
+
+TEST_F(SongTableOfADevice, NumbersAtTheEdgesOfTheirFieldsReadAndMergeAsTheirTexts) {
+    using namespace ITunesDBBuilder;
+    std::vector<TrackSpec> tracks(3);
+    tracks[0].playCount = INT32_MAX - 1, tracks[0].size = UINT32_MAX, tracks[0].trackId = INT32_MIN;
+    tracks[1].playCount = 7, tracks[1].size = UINT32_MAX - 1, tracks[1].trackId = INT32_MAX;
+    tracks[1].year = -1, tracks[1].dateAdded = UINT32_MAX, tracks[1].timeMs = INT32_MIN;
+    tracks[2].dateModified = 3'000'000'000u, tracks[2].bitrate = INT32_MAX;
+    ASSERT_EQ(load(tracks), 3);
+    const auto& songs = Module1::aSongs;
+    const struct {
+        int row, column;
+        int64_t value;
+    } cells[] = {
+        {1, SongModule::playCountCol, INT32_MAX - 1}, {1, Module1::sizCol, UINT32_MAX},
+        {1, Module1::songIDcol, INT32_MIN},           {2, SongModule::playCountCol, 7},
+        {2, Module1::sizCol, UINT32_MAX - 1},         {2, Module1::songIDcol, INT32_MAX},
+        {2, Module1::yearCol, -1},                    {2, SongModule::addedCol, UINT32_MAX},
+        {2, Module1::timCol, INT32_MIN},              {3, SongModule::modCol, 3'000'000'000u},
+        {3, Module1::brateCol, INT32_MAX},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(QString("row %1, column %2").arg(c.row).arg(c.column).toStdString());
+        EXPECT_EQ(cell(c.row, c.column), DatabaseReader::cellText(c.value, songs.shown(c.column)));
+    }
+    PlayCounts::mergePlayCounts(buildPlayCounts({{5}, {1}, {0}}));
+    EXPECT_EQ(cell(1, SongModule::playCountCol), "2147483651");
+    EXPECT_EQ(cell(2, SongModule::playCountCol), "8");
+    EXPECT_EQ(cell(3, SongModule::playCountCol), "");
+    EXPECT_EQ(songs.numberBits(SongModule::playCountCol), 64);
+    // The ordinary numbers of the same songs did not make their columns wide.
+    EXPECT_EQ(songs.numberBits(Module1::brateCol), 32);
+    EXPECT_EQ(songs.numberBits(SongModule::modCol), 32);
 }
 
 } // namespace
