@@ -44,19 +44,23 @@ inline char16_t keyUnit(char16_t c, char16_t prev) {
     return char16_t(QChar::toCaseFolded(char32_t(c)));
 }
 
-// The key in words of four units each, the first unit in the top bits, so that comparing
-// words as numbers compares four units at once; the last word is filled up with zeros.
-constexpr qsizetype kWordUnits = 4;
-inline qsizetype wordsFor(qsizetype units) { return (units + kWordUnits - 1) / kWordUnits; }
+// A key is kept in 64-bit words, the first unit in the top bits, so that comparing words
+// as numbers compares several units at once; the last word is filled up with zeros. Where
+// every unit of every key of a list is below 0x100 (as with names in Latin letters) the
+// units are kept in 8 bits, eight to a word, else in 16 bits, four to a word.
+template <int Bits> constexpr qsizetype kWordUnits = 64 / Bits;
+template <int Bits> qsizetype wordsFor(qsizetype units) {
+    return (units + kWordUnits<Bits> - 1) / kWordUnits<Bits>;
+}
 
-// Writes the key of the n units at p as wordsFor(n) words at out (as units, each word's
-// in reverse order, which is where they stand in a little-endian word).
-void writeKeyWords(const char16_t* p, qsizetype n, char16_t* out) {
-    const qsizetype words = wordsFor(n);
-    if (words > 0) std::memset(out + (words - 1) * kWordUnits, 0, sizeof(char16_t) * kWordUnits);
+// Writes the key of the n units at p as wordsFor(n) words at out; false (with 8-bit
+// units) when a unit does not fit.
+template <int Bits> bool writeKeyWords(const char16_t* p, qsizetype n, uint64_t* out) {
+    constexpr qsizetype perWord = kWordUnits<Bits>;
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Eight ASCII units at a time: lower case, each half's units reversed.
+    // Eight ASCII units at a time, lower-cased: two words of 16-bit units (each half's
+    // units reversed into the order they take in a little-endian word) or one of 8-bit.
     const __m128i high = _mm_set1_epi16(short(0xFF80));
     const __m128i beforeA = _mm_set1_epi16('A' - 1), afterZ = _mm_set1_epi16('Z' + 1);
     const __m128i toLower = _mm_set1_epi16(32);
@@ -66,30 +70,88 @@ void writeKeyWords(const char16_t* p, qsizetype n, char16_t* out) {
             break;
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
         v = _mm_add_epi16(v, _mm_and_si128(upper, toLower));
-        v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        if constexpr (Bits == 16) {
+            v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / perWord), v);
+        } else {
+            out[i / perWord] =
+                __builtin_bswap64(uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v))));
+        }
         i += 8;
     }
 #endif
-    for (; i < n; ++i)
-        out[(i & ~(kWordUnits - 1)) + (kWordUnits - 1 - (i & (kWordUnits - 1)))] =
-            keyUnit(p[i], i > 0 ? p[i - 1] : 0);
+    uint64_t word = 0;
+    for (; i < n; ++i) {
+        const char16_t k = keyUnit(p[i], i > 0 ? p[i - 1] : 0);
+        if constexpr (Bits == 8) {
+            if (k > 0xFF) return false;
+        }
+        word = word << Bits | k;
+        if (i % perWord == perWord - 1) {
+            out[i / perWord] = word;
+            word = 0;
+        }
+    }
+    if (n % perWord) out[n / perWord] = word << (Bits * (perWord - n % perWord));
+    return true;
 }
 
-inline uint64_t wordAt(const char16_t* key, qsizetype unit) {
-    uint64_t w;
-    std::memcpy(&w, key + unit, sizeof w);
-    return w;
+struct KeyEntry {
+    uint64_t head;
+    uint32_t index;
+    uint32_t size;
+};
+
+// Fills order with an entry for each text of list, in the list's order, and sorts it by the
+// texts' keys, stably; false when a key does not fit units of Bits bits.
+template <int Bits> bool sortByKeys(const std::vector<QString>& list, std::vector<KeyEntry>& order) {
+    constexpr uint32_t perWord = uint32_t(kWordUnits<Bits>);
+    const size_t n = list.size();
+    size_t words = 1;
+    for (const QString& s : list) words += size_t(wordsFor<Bits>(s.size()));
+    // Every key in one block, but for its first word: each entry carries that, and it
+    // settles most comparisons without reading the block. A key is written one word early,
+    // over the last word of the one before, which is put back.
+    std::unique_ptr<uint64_t[]> keys(new uint64_t[words]);
+    std::unique_ptr<uint32_t[]> starts(new uint32_t[n]);
+    keys[0] = 0;
+    uint32_t at = 1;
+    for (size_t i = 0; i < n; ++i) {
+        const QString& s = list[i];
+        const uint32_t size = uint32_t(s.size());
+        uint64_t* k = keys.get() + at - 1;
+        const uint64_t before = *k;
+        if (!writeKeyWords<Bits>(QStringView(s).utf16(), size, k)) return false;
+        // A shorter key's missing units count as zeros: a word can only differ where the
+        // keys do, never order them the wrong way, and a tie reads on to the length.
+        order[i] = KeyEntry{size ? *k : 0, uint32_t(i), size};
+        *k = before;
+        starts[i] = at - 1;
+        if (size) at += uint32_t(wordsFor<Bits>(size)) - 1;
+    }
+    const uint64_t* const block = keys.get();
+    const uint32_t* const start = starts.get();
+    std::stable_sort(order.begin(), order.end(), [block, start](const KeyEntry& a, const KeyEntry& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const uint32_t m = std::min(a.size, b.size);
+        const uint64_t* ka = block + start[a.index];
+        const uint64_t* kb = block + start[b.index];
+        for (uint32_t j = 1; j * perWord < m; ++j)
+            if (ka[j] != kb[j]) return ka[j] < kb[j];
+        return a.size < b.size;
+    });
+    return true;
 }
 
 } // namespace
 
 std::u16string textSortKey(QStringView s) {
-    std::vector<char16_t> words(size_t(wordsFor(s.size()) * kWordUnits));
-    writeKeyWords(s.utf16(), s.size(), words.data());
+    constexpr size_t perWord = size_t(kWordUnits<16>);
+    std::vector<uint64_t> words(size_t(wordsFor<16>(s.size())));
+    writeKeyWords<16>(s.utf16(), s.size(), words.data());
     std::u16string key(size_t(s.size()), u'\0');
-    for (qsizetype i = 0; i < s.size(); ++i)
-        key[size_t(i)] = words[size_t((i & ~(kWordUnits - 1)) + (kWordUnits - 1 - (i & (kWordUnits - 1))))];
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = char16_t(words[i / perWord] >> (16 * (perWord - 1 - i % perWord)));
     return key;
 }
 
@@ -97,46 +159,15 @@ void textStableSort(std::vector<QString>& list) {
     const size_t n = list.size();
     if (n < 2) return;
     size_t units = 0;
-    for (const QString& s : list) units += size_t(wordsFor(s.size()) * kWordUnits);
-    if (n > UINT32_MAX || units > UINT32_MAX) {
+    for (const QString& s : list) units += size_t(s.size());
+    if (n > UINT32_MAX / 4 || units > UINT32_MAX / 2) {
         std::stable_sort(list.begin(), list.end(), TextLess());
         return;
     }
-    // Every key in one block; each entry carries its key's first word, which settles most
-    // comparisons without reading the block.
-    std::unique_ptr<char16_t[]> keys(new char16_t[units + kWordUnits]);
-    std::unique_ptr<uint32_t[]> starts(new uint32_t[n]);
-    struct Entry {
-        uint64_t head;
-        uint32_t index;
-        uint32_t size;
-    };
-    std::vector<Entry> order(n);
-    uint32_t at = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const QString& s = list[i];
-        const uint32_t size = uint32_t(s.size());
-        char16_t* k = keys.get() + at;
-        writeKeyWords(QStringView(s).utf16(), size, k);
-        // A shorter key's missing units count as zeros: a word can only differ where the
-        // keys do, never order them the wrong way, and a tie reads on to the length.
-        order[i] = Entry{size ? wordAt(k, 0) : 0, uint32_t(i), size};
-        starts[i] = at;
-        at += uint32_t(wordsFor(size) * kWordUnits);
-    }
-    const char16_t* const block = keys.get();
-    const uint32_t* const start = starts.get();
-    std::stable_sort(order.begin(), order.end(), [block, start](const Entry& a, const Entry& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const uint32_t m = std::min(a.size, b.size);
-        const char16_t* ka = block + start[a.index];
-        const char16_t* kb = block + start[b.index];
-        for (uint32_t j = kWordUnits; j < m; j += kWordUnits) {
-            const uint64_t x = wordAt(ka, j), y = wordAt(kb, j);
-            if (x != y) return x < y;
-        }
-        return a.size < b.size;
-    });
+    // Names in Latin letters are the rule: the narrow keys are tried first, and a list with
+    // any other letter is keyed again in 16 bits.
+    std::vector<KeyEntry> order(n);
+    if (!sortByKeys<8>(list, order)) sortByKeys<16>(list, order);
     // Each text to its place along the cycles of the order, without a second list.
     for (size_t k = 0; k < n; ++k) {
         if (order[k].index == k) continue;

@@ -106,6 +106,17 @@ QString randomMostlyAsciiName(std::mt19937& rng, const std::vector<QString>& let
     return s;
 }
 
+// Letters whose folds stay below 0x100 (some only after folding), with a few that do not.
+std::vector<QString> latinAlphabet() {
+    return {"a", "A", "z", "Z", "s", "S", "k", "@", "[", " ", "0",
+            QStringLiteral("\u00E9"), QStringLiteral("\u00C9"), QStringLiteral("\u00DF"),
+            QStringLiteral("\u00FF"), QStringLiteral("\u0178"), QStringLiteral("\u212A"),
+            QStringLiteral("\u212B"), QStringLiteral("\u00E5"), QStringLiteral("\u017F"),
+            QStringLiteral("\u1E9E"), QStringLiteral("\u00D7"), QStringLiteral("\u00F7"),
+            QStringLiteral("\u0080"), QStringLiteral("\u00A0"), QStringLiteral("\u00DE"),
+            QStringLiteral("\u00FE"), units({0})};
+}
+
 QString randomName(std::mt19937& rng, const std::vector<QString>& letters, int maxLength) {
     QString s;
     const int n = int(rng() % unsigned(maxLength + 1));
@@ -237,7 +248,8 @@ TEST(TextStableSort, TrickyNamesInEveryOrderAsStableSort) {
 TEST(TextStableSort, RandomListsAsStableSort) {
     std::mt19937 rng(1226);
     const std::vector<QString> letters = alphabet();
-    for (int round = 0; round < 3000; ++round) {
+    const std::vector<QString> latin = latinAlphabet();
+    for (int round = 0; round < 4000; ++round) {
         SCOPED_TRACE(round);
         std::vector<QString> list;
         const int n = int(rng() % 60);
@@ -246,10 +258,14 @@ TEST(TextStableSort, RandomListsAsStableSort) {
             if (!list.empty() && rng() % 3 == 0) {
                 const QString& again = list[rng() % list.size()];
                 list.push_back(rng() % 2 ? again.toUpper() : again.toLower());
-            } else if (round % 3 == 2) {
+            } else if (round % 4 == 3) {
+                // Latin names only, now and then one that is not.
+                list.push_back(rng() % 50 ? randomMostlyAsciiName(rng, latin)
+                                          : randomName(rng, letters, 3));
+            } else if (round % 4 == 2) {
                 list.push_back(randomMostlyAsciiName(rng, letters));
             } else {
-                list.push_back(randomName(rng, letters, round % 3 ? 3 : 8));
+                list.push_back(randomName(rng, letters, round % 4 ? 3 : 8));
             }
         }
         expectSortsAsStableSort(list);
