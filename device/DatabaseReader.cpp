@@ -580,10 +580,7 @@ private:
         return interned_[slot].find(p, bytes);
     }
     void addOnce(NameIndex& list, Interned& name) {
-        if (!name.listed) listName(list, name);
-    }
-    // Kept out of line: decodeChunk takes in everything else it calls.
-    __attribute__((noinline)) static void listName(NameIndex& list, Interned& name) {
+        if (name.listed) return;
         list.add(name.text);
         name.listed = true;
     }
@@ -628,12 +625,8 @@ const QString& cachedTimeText(int32_t milliseconds) {
 
 constexpr int kObjectsAhead = 12;
 
-// Flattened: the song table's setters and the interned texts' first look are small and
-// called a score of times a row: taken in here, they cost no calls.
-__attribute__((flatten)) void Decoder::decodeChunk(int t, const char* c, qsizetype len,
-                                                   qsizetype from, qsizetype held,
-                                                   const uint32_t* objects,
-                                                   const uint32_t* objectsEnd) {
+void Decoder::decodeChunk(int t, const char* c, qsizetype len, qsizetype from, qsizetype held,
+                          const uint32_t* objects, const uint32_t* objectsEnd) {
     using namespace Module1;
     using Shown = SongTable::Shown;
     SongTable& songs = Module1::aSongs;
