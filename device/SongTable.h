@@ -237,7 +237,7 @@ inline SongTable::Cell SongTable::operator()(int r, int c) {
     // One test for the column's form and the number's fit: the empty mark and every number
     // outside the narrow form (which widens the column) take the slow way.
     const uint64_t stored = uint64_t(value) + col.bias;
-    if (col.fastShown != uint8_t(shown) || stored >= kNarrowEmpty) {
+    if (col.fastShown != uint8_t(shown) || stored >= kNarrowEmpty) [[unlikely]] {
         setNumberSlowly(col, r, c, value, shown);
         return;
     }
