@@ -190,7 +190,7 @@ void ReadPlaylistsThread::body() {
             // An item runs to the next item; the last one is the 128 bytes after its tag.
             const qsizetype itemEnd = i < count && next >= 0 ? next : std::min(ch.end, q + 4 + 128);
             table(i + 1, c) =
-                QString::number(DeviceBytes::int32LE(text.constData(), itemEnd, q + 24));
+                Str(DeviceBytes::int32LE(text.constData(), itemEnd, q + 24));
             q = next;
             step();
         }

@@ -222,7 +222,21 @@ double Val(const QString& s) {
     return std::strtod(QByteArray(p, i).constData(), nullptr);
 }
 
-QString Str(long long v) { return QString::number(v); }
+QString Str(long long v) {
+    // The digits are written straight into the text: the readers make tens of thousands of
+    // these (playlist entries, ids), and the general number formatting costs several times
+    // more. The same text as QString::number(v).
+    char16_t digits[20];
+    int n = 0;
+    unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v)
+                                 : static_cast<unsigned long long>(v);
+    do {
+        digits[19 - n++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) digits[19 - n++] = u'-';
+    return QString(reinterpret_cast<const QChar*>(digits + 20 - n), n);
+}
 
 QString Str(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)

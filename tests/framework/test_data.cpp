@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
+
 TEST(Format, PatternsInUse) {
     struct Case {
         double v;
@@ -37,6 +39,16 @@ TEST(Val, TakesTheLeadingNumber) {
     EXPECT_EQ(Val(""), 0);
     EXPECT_EQ(Val(".5"), 0.5);
     EXPECT_EQ(Val("1e3x"), 1000);
+}
+
+TEST(Str, WritesIntegersAsQtDoes) {
+    std::vector<long long> values = {0, 1, -1, 9, 10, -10, 99, 100, 59999, 60000, 2147483647LL,
+                                     -2147483648LL, 4294967295LL, LLONG_MAX, LLONG_MIN};
+    for (long long p = 1; p > 0 && p <= LLONG_MAX / 10; p *= 10)
+        values.insert(values.end(), {p - 1, p, p + 1, -p});
+    for (const long long v : values)
+        EXPECT_EQ(Str(v), QString::number(v)) << v;
+    EXPECT_EQ(Str(-7), QStringLiteral("-7"));
 }
 
 TEST(TextCompare, IgnoresCaseIncludingNonAscii) {
