@@ -221,27 +221,37 @@ using Encodings::fromUtf16LE;
 // Key under which textEquals-equal names meet: each code point case-folded, as the text
 // comparison folds them.
 QString foldKey(const QString& s) {
-    QString k;
-    k.reserve(s.size());
-    const QChar* p = s.constData();
+    // Written in place: a name is folded for every distinct name of a load, and appending
+    // unit by unit cost more than the folding. A unit folds to at most two.
     const qsizetype n = s.size();
+    QString k(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(k.data());
+    qsizetype w = 0;
+    const QChar* p = s.constData();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c < 0x80) {
-            k.append(QChar(c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c));
+            o[w++] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
             continue;
         }
+        const qsizetype from = i;
         char32_t u = c;
         if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
             u = QChar::surrogateToUcs4(c, p[++i].unicode());
         u = QChar::toCaseFolded(u);
         if (QChar::requiresSurrogates(u)) {
-            k.append(QChar(QChar::highSurrogate(u)));
-            k.append(QChar(QChar::lowSurrogate(u)));
+            // One unit that folds to two: room for the rest to do the same.
+            if (i == from && w + 2 + (n - i - 1) > k.size()) {
+                k.resize(w + 2 * (n - i));
+                o = reinterpret_cast<char16_t*>(k.data());
+            }
+            o[w++] = QChar::highSurrogate(u);
+            o[w++] = QChar::lowSurrogate(u);
         } else {
-            k.append(QChar(char16_t(u)));
+            o[w++] = char16_t(u);
         }
     }
+    k.truncate(w);
     return k;
 }
 
