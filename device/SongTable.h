@@ -231,7 +231,8 @@ inline SongTable::Cell SongTable::operator()(int r, int c) {
     return Cell(*this, r, c);
 }
 
-// The reader writes a million cells in a load: the common case is decided here.
+// The reader writes a million cells in a load: the common case is decided here, always
+// inlined (left to itself the compiler calls it, and the call costs as much as the write).
 [[gnu::always_inline]] inline void SongTable::setNumber(int r, int c, int64_t value, Shown shown) {
     Column& col = checked(r, c);
     // One test for the column's form and the number's fit: the empty mark and every number
