@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The song table, [row, column], as the database reader fills it. To every caller it is a
@@ -173,7 +175,20 @@ private:
     Span toArena(const char16_t* p, qsizetype units);
 
     std::vector<Column> columns_;
-    std::vector<char16_t> arena_;
+    // Units are written as the reader copies them in; growing the arena does not clear the
+    // room first (the decode of a full device copied some 6 MB of zeros for nothing).
+    template <class T> struct Uncleared : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = Uncleared<U>;
+        };
+        Uncleared() = default;
+        template <class U> Uncleared(const Uncleared<U>&) noexcept {}
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... A> void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+    std::vector<char16_t, Uncleared<char16_t>> arena_;
     int rows_ = 0;
     int columnCount_ = 0; // columns_.size(), kept so that a check needs no division
     uint64_t shapeVersion_ = 0;
