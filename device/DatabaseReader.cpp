@@ -121,9 +121,35 @@ __attribute__((target("avx2"))) qsizetype pairsWide(const char* base, qsizetype 
 }
 #endif
 
+#ifdef KORVESSA_AVX2_SEARCH
+// The same, 64 positions at a time, where the processor compares 512-bit registers byte by
+// byte: the part being read is in the cache, so the search is what its time goes to.
+__attribute__((target("avx512f,avx512bw"))) qsizetype pairsWider(const char* base, qsizetype from,
+                                                                 qsizetype end, qsizetype* out,
+                                                                 int& n) {
+    const __m512i m = _mm512_set1_epi8('m'), h = _mm512_set1_epi8('h');
+    qsizetype i = from;
+    for (; i + 67 <= end && n <= kPairBatch - 64; i += 64) {
+        const __m512i a = _mm512_loadu_si512(base + i);
+        const __m512i b = _mm512_loadu_si512(base + i + 1);
+        unsigned long long mask = _mm512_cmpeq_epi8_mask(a, m) & _mm512_cmpeq_epi8_mask(b, h);
+        while (mask) {
+            out[n++] = i + __builtin_ctzll(mask);
+            mask &= mask - 1;
+        }
+    }
+    return i;
+}
+const bool g_wider = __builtin_cpu_supports("avx512bw");
+#endif
+
 qsizetype pairs(const char* base, qsizetype from, qsizetype end, qsizetype* out, int& n) {
     qsizetype i = from;
 #ifdef KORVESSA_AVX2_SEARCH
+    if (g_wider) {
+        i = pairsWider(base, i, end, out, n);
+        if (n > kPairBatch - 64) return i;
+    }
     if (g_wide) {
         i = pairsWide(base, i, end, out, n);
         if (n > kPairBatch - 32) return i;
