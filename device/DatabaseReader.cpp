@@ -1057,11 +1057,13 @@ int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options)
 
     // Part by part: the part's tags, then every chunk that ends in it, while its bytes are in
     // the processor's cache. A part starts where the chunk under way does, so that chunk is
-    // not read again; a chunk longer than a part is not carried along (the window would move
-    // all of it from part to part) but read again when its end is found.
+    // not read again, and is a window long, so the window keeps its size; a chunk longer than
+    // half a part is not carried along (the window would move all of it from part to part)
+    // but read again when its end is found.
     for (qsizetype scanned = 0; scanned < size;) {
-        const qsizetype to = std::min(size, scanned + FileRead::kPartBytes);
-        const qsizetype from = scanned - p <= FileRead::kPartBytes ? std::min(p, scanned) : scanned;
+        const qsizetype from =
+            scanned - p < FileRead::kPartBytes / 2 ? std::min(p, scanned) : scanned;
+        const qsizetype to = std::min(size, from + FileRead::kPartBytes);
         const char* w = readOrFail(file.bytes(from, to));
         scanned = scan.feed(w + (scanned - from), scanned, to - scanned, to == size);
         if (expected < 0 && from == 0)
