@@ -43,8 +43,8 @@ Result readWhole(const QString& path, qint64 maxBytes);
 // processor's cache while its reader goes through it.
 inline constexpr qsizetype kPartBytes = 512 * 1024;
 
-// A large file gone through part by part (the device database, twice: its tags, then its
-// records): opened and checked as readWhole checks it, and read with plain reads into one
+// A large file gone through part by part (the device database: its tags and records in one
+// pass): opened and checked as readWhole checks it, and read with plain reads into one
 // window of memory that is used again from part to part, so the bytes are read while they are
 // in the processor's cache and the whole file is never held. The file is read as long as it
 // was when opened; a part it no longer holds (cut short by another program, a device pulled
