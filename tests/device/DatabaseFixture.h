@@ -13,10 +13,25 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 inline void clearDatabaseGlobals() {
     ReadPlaylistsThread::stopAll();
     Module1::resetToStartValues();
 }
+
+// What a read reports through its options: the chunk count, and each progress call.
+struct ReadReports {
+    int counted = -1;
+    std::vector<std::pair<int, int>> progress;
+    DatabaseReader::DecodeOptions options() {
+        DatabaseReader::DecodeOptions o;
+        o.counted = [this](int n) { counted = n; };
+        o.progress = [this](int i, int n) { progress.emplace_back(i, n); };
+        return o;
+    }
+};
 
 class DatabaseTest : public ::testing::Test {
 protected:

@@ -206,15 +206,11 @@ TEST_F(TrackChunks, LastTrackWithoutDataSetRunsToTheEnd) {
 
 TEST_F(TrackChunks, ProgressEveryHundredChunks) {
     std::vector<TrackSpec> tracks(249, plainTrack());
-    std::vector<std::pair<int, int>> calls;
-    int counted = -1;
-    DatabaseReader::DecodeOptions o;
-    o.counted = [&](int n) { counted = n; };
-    o.progress = [&](int i, int n) { calls.emplace_back(i, n); };
+    ReadReports reports;
     DatabaseReader::resetSongTable();
-    EXPECT_EQ(decodeTracks(buildITunesDB(tracks), o), 249);
-    EXPECT_EQ(counted, 250);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{100, 250}, {200, 250}}));
+    EXPECT_EQ(decodeTracks(buildITunesDB(tracks), reports.options()), 249);
+    EXPECT_EQ(reports.counted, 250);
+    EXPECT_EQ(reports.progress, (std::vector<std::pair<int, int>>{{100, 250}, {200, 250}}));
 }
 
 TEST_F(TrackChunks, MoreTracksThanRowsIsOutOfBounds) {

@@ -171,16 +171,12 @@ TEST_F(DatabaseWindowTest, ProgressGoesByTheHeadersCountUntilMoreTracksAreFound)
         FileRead::Window file =
             FileRead::openWindow(writeFile(dir, declaring(withMix(tracks), c.declared)), 1 << 30);
         ASSERT_TRUE(file);
-        std::vector<std::pair<int, int>> calls;
-        int counted = -1;
-        DatabaseReader::DecodeOptions o;
-        o.counted = [&](int n) { counted = n; };
-        o.progress = [&](int i, int n) { calls.emplace_back(i, n); };
+        ReadReports reports;
         DatabaseReader::resetSongTable();
         DatabaseReader::Tags tags;
-        EXPECT_EQ(DatabaseReader::readTracks(file, tags, o), 249);
-        EXPECT_EQ(counted, 250);
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(DatabaseReader::readTracks(file, tags, reports.options()), 249);
+        EXPECT_EQ(reports.counted, 250);
+        EXPECT_EQ(reports.progress, c.calls);
     }
 }
 
