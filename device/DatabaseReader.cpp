@@ -119,9 +119,7 @@ __attribute__((target("avx2"))) qsizetype pairsWide(const char* base, qsizetype 
     }
     return i;
 }
-#endif
 
-#ifdef KORVESSA_AVX2_SEARCH
 // The same, 64 positions at a time, where the processor compares 512-bit registers byte by
 // byte: the part being read is in the cache, so the search is what its time goes to.
 __attribute__((target("avx512f,avx512bw"))) qsizetype pairsWider(const char* base, qsizetype from,
@@ -910,10 +908,6 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
     return decodeTracks(db.constData(), db.size(), options);
 }
 
-int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options) {
-    return decodeTracks(base, size, scanTags(base, size), options);
-}
-
 Tags scanTags(const char* base, qsizetype size) {
     return scanTagsKeeping(base, size, qsizetype(tableCapacity) + 2);
 }
@@ -925,59 +919,24 @@ const char* readOrFail(const char* p) {
     if (!p) throw NilObjectException();
     return p;
 }
-int decodeFrom(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
-    const qsizetype count = tags.trackCount;
-    const int trackCount = count > INT_MAX - 1 ? INT_MAX - 1 : int(count);
-    // Chunks 0 .. trackCount, as far as the table reaches; the one past it is out of bounds.
-    sizeTables(std::min(trackCount, tableCapacity), size);
-    if (options.counted) options.counted(trackCount + 1);
 
-    Decoder decoder;
-    const uint32_t* object = tags.objectsKept ? tags.objects.data() : nullptr;
-    const uint32_t* const objectsEnd = object ? object + tags.objects.size() : nullptr;
-    qsizetype p = 0;
-    for (int i = 1; i <= trackCount + 1; ++i) {
-        if (i % 100 == 0 && options.progress) options.progress(i, trackCount + 1);
-        if (i % 256 == 0 && options.doneWith) options.doneWith(p);
-        const int t = i - 1;
-        qsizetype e;
-        if (t < trackCount) {
-            // Positions past the table's last row were not kept: that row cannot be filled.
-            if (size_t(t) >= tags.tracks.size()) throw OutOfBoundsException();
-            e = tags.tracks[size_t(t)];
-        } else {
-            // The last chunk ends at the next data set, or at the end of the file.
-            e = tags.lastChunkEnd;
-        }
-        // The chunk's data objects: those from its start whose tag ends within it.
-        const uint32_t* first = object;
-        if (object) {
-            while (object != objectsEnd && qsizetype(*object) + 4 <= e)
-                ++object;
-        }
-        const char* c = base + p;
-        const qsizetype held = size - p;
-        // The chunk after the next one, line by line: in a database held whole the chunks lie
-        // too far apart for the processor to guess, and it is in the cache by the time it is
-        // decoded.
-        if (size_t(t) + 2 < tags.tracks.size()) {
-            const qsizetype from = tags.tracks[size_t(t) + 1], to = tags.tracks[size_t(t) + 2];
-            for (qsizetype q = from; q < to && q < from + 4096 && q - p < held; q += 64)
-                __builtin_prefetch(c + (q - p));
-        }
-        decoder.decodeChunk(t, c, e - p, p, held, first, object);
-        rowsRead = t + 1;
-        p = e + 4;
-        // Objects inside the track tag itself cannot be, tags do not overlap; skip any
-        // before the next chunk's start all the same.
-        if (object) {
-            while (object != objectsEnd && qsizetype(*object) < p)
-                ++object;
-        }
-        yieldPoint();
-    }
-    return trackCount;
-}
+// Where the reader takes a database's bytes from: a file part by part through its window, or
+// bytes held whole, as one part.
+struct FileParts {
+    FileRead::Window& file;
+    qsizetype size() const { return file.size(); }
+    static qsizetype partBytes() { return FileRead::kPartBytes; }
+    const char* bytes(qsizetype from, qsizetype to) { return readOrFail(file.bytes(from, to)); }
+    qsizetype heldTo() const { return file.heldTo(); }
+};
+struct HeldBytes {
+    const char* base;
+    qsizetype total;
+    qsizetype size() const { return total; }
+    qsizetype partBytes() const { return std::max<qsizetype>(total, 1); }
+    const char* bytes(qsizetype from, qsizetype) const { return base + from; }
+    qsizetype heldTo() const { return total; }
+};
 
 // The tracks a file says it holds: the count in its first track list header ("mhlt", four
 // bytes at 8) among the bytes before its first track; -1 without one. Only room is made from
@@ -998,24 +957,21 @@ void growTables(int rowUbound) {
     SongModule::aSongsTime.redim(rowUbound);
     SongModule::aSongsName.redim(rowUbound);
 }
-} // namespace
 
-int decodeTracks(const char* base, qsizetype size, const Tags& tags, const DecodeOptions& options) {
-    return decodeFrom(base, size, tags, options);
-}
-
-int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options) {
-    const qsizetype size = file.size();
+template <class Source> int readFrom(Source& source, Tags& tags, const DecodeOptions& options) {
+    const qsizetype size = source.size();
+    const qsizetype part = source.partBytes();
     TagScan scan(size, qsizetype(tableCapacity) + 2);
     Tags& found = scan.found();
     Decoder decoder;
 
-    // The tables are made once the first part told how many tracks to expect, and grow
-    // (doubling, up to the capacity) when the file holds more.
-    int rowUbound = -1, expected = -1;
+    // The tables are made once the first part told how many tracks to expect (all of them
+    // when that part was the whole file), and grow (doubling, up to the capacity) when the
+    // file holds more.
+    int rowUbound = -1, expected = -1, counted = -1;
     auto roomFor = [&](int t) {
         if (rowUbound < 0) {
-            rowUbound = std::min(tableCapacity, std::max({expected, t, 0}));
+            rowUbound = std::min(tableCapacity, std::max({counted >= 0 ? counted : expected, t, 0}));
             sizeTables(rowUbound, size);
         } else if (t > rowUbound && rowUbound < tableCapacity) {
             rowUbound = int(std::min<qint64>(tableCapacity,
@@ -1032,7 +988,6 @@ int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options)
         if (i % 100 == 0 && options.progress)
             options.progress(i, int(std::min<qsizetype>(std::max<qsizetype>(expected, found.trackCount),
                                                         INT_MAX - 1)) + 1);
-        if (i % 256 == 0 && options.doneWith) options.doneWith(p);
         roomFor(t);
         // The chunk's data objects: those from its start whose tag ends within it.
         const uint32_t* first = nullptr;
@@ -1047,8 +1002,8 @@ int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options)
             last = found.objects.data() + end;
             object = end;
         }
-        const char* c = readOrFail(file.bytes(p, e));
-        decoder.decodeChunk(t, c, e - p, p, file.heldTo() - p, first, last);
+        const char* c = source.bytes(p, e);
+        decoder.decodeChunk(t, c, e - p, p, source.heldTo() - p, first, last);
         rowsRead = t + 1;
         ++t;
         p = e + 4;
@@ -1061,13 +1016,13 @@ int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options)
     // half a part is not carried along (the window would move all of it from part to part)
     // but read again when its end is found.
     for (qsizetype scanned = 0; scanned < size;) {
-        const qsizetype from =
-            scanned - p < FileRead::kPartBytes / 2 ? std::min(p, scanned) : scanned;
-        const qsizetype to = std::min(size, from + FileRead::kPartBytes);
-        const char* w = readOrFail(file.bytes(from, to));
+        const qsizetype from = scanned - p < part / 2 ? std::min(p, scanned) : scanned;
+        const qsizetype to = std::min(size, from + part);
+        const char* w = source.bytes(from, to);
         scanned = scan.feed(w + (scanned - from), scanned, to - scanned, to == size);
         if (expected < 0 && from == 0)
             expected = declaredTracks(w, found.tracks.empty() ? to : found.tracks.front());
+        if (to == size) counted = int(std::min<qsizetype>(found.trackCount, INT_MAX - 1));
         for (const qsizetype e : found.tracks)
             decode(e);
         found.tracks.clear();
@@ -1086,6 +1041,18 @@ int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options)
     tags = scan.finish();
     tags.objects.clear();
     return trackCount;
+}
+} // namespace
+
+int decodeTracks(const char* base, qsizetype size, const DecodeOptions& options) {
+    HeldBytes bytes{base, size};
+    Tags tags;
+    return readFrom(bytes, tags, options);
+}
+
+int readTracks(FileRead::Window& file, Tags& tags, const DecodeOptions& options) {
+    FileParts parts{file};
+    return readFrom(parts, tags, options);
 }
 
 Tags scanTags(FileRead::Window& file) {

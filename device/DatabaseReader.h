@@ -13,19 +13,19 @@
 
 // The track part of a device database ("iTunesDB") and the song table it fills.
 //
-// The database is held whole in memory and cut only by searching for four-byte record tags
-// ("mhit" track, "mhod" data object, "mhsd" data set, "mhyp" playlist); no length field of
-// the file is followed, and any occurrence of a tag's bytes counts as a tag. The file comes
-// from a device and is never trusted: every read is bounded by the buffer, a text length is
-// clamped to the bytes its data object holds, and a damaged file gives fewer or odd rows,
-// never a read outside the buffer.
+// The database is cut only by searching for four-byte record tags ("mhit" track, "mhod" data
+// object, "mhsd" data set, "mhyp" playlist); no length field of the file is followed, and any
+// occurrence of a tag's bytes counts as a tag. The file comes from a device and is never
+// trusted: every read is bounded by the bytes held, a text length is clamped to the bytes its
+// data object holds, and a damaged file gives fewer or odd rows, never a read outside them.
 //
 // The song-table load calls, in this order:
-//   resetSongTable();                 // empty lists, room for 60000 songs
-//   int n = decodeTracks(db, opts);   // chunk t of the file into row t (0 .. n)
-//   finishSongTable(n);               // per-row arrays cut to 0 .. n, lists completed, sorted
-// or loadSongTable(db, opts), which does all three. Every step yields to the cooperative
-// threads (yieldPoint) and none needs a window.
+//   resetSongTable();                      // empty lists, room for 60000 songs
+//   int n = readTracks(file, tags, opts);  // chunk t of the file into row t (0 .. n)
+//   finishSongTable(n);                    // per-row arrays cut to 0 .. n, lists completed, sorted
+// On bytes held whole, decodeTracks(db, opts) does the middle step and loadSongTable(db, opts)
+// all three. Every step yields to the cooperative threads (yieldPoint) and none needs a
+// window.
 //
 // What the decoding writes (row t, through the column-index globals, which must be set):
 //   Module1.aSongs        Num, Song (trimmed title), Artist, Album, Genre, Type, Location,
@@ -55,9 +55,6 @@ struct DecodeOptions {
     std::function<void(int chunks)> counted;
     // Before chunk i (1-based, i = 1 .. T + 1) whenever i is a multiple of 100.
     std::function<void(int chunk, int chunks)> progress;
-    // Now and then with the offset before which no byte is read again (a buffer read whole
-    // gives those pages back).
-    std::function<void(qsizetype upTo)> doneWith;
 };
 
 // Empties the artist list to one empty element (the "All" row) and the album list, sets the
@@ -75,6 +72,8 @@ void resetSongTable(int capacity = kMaxSongs);
 // made: the table keeps the numbers, the distinct names and the texts' code units. Returns T, the
 // number of songs. A database with more tracks than the capacity throws OutOfBoundsException when the first track past the last row is reached; the rows
 // before it are filled.
+// It is readTracks below on bytes held whole, taken as one part: the tables are made for the
+// tracks found, progress goes by the track list header's count while that is the larger.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
 // The same on the size bytes from db (a buffer read whole).
 int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = {});
@@ -96,14 +95,12 @@ struct Tags {
     qsizetype listsEnd = -1, playlistAfterLists = -1;
 };
 Tags scanTags(const char* db, qsizetype size);
-// decodeTracks on tags found already; and the pieces the load hands on, from the same tags
-// (as deviceNameBlock and playlistPartOffset below give them, without a pass of their own).
-int decodeTracks(const char* db, qsizetype size, const Tags& tags,
-                 const DecodeOptions& options = {});
+// The name block from tags found already (as deviceNameBlock below gives it, without a pass
+// of its own).
 QByteArray deviceNameBlock(const char* db, qsizetype size, const Tags& tags);
 
 // A database file read part by part (FileRead::Window), the whole file never held: the same
-// tags as scanTags, and the same rows as decodeTracks, in one pass: each part's tags are
+// tags as scanTags, and the rows as decodeTracks gives them, in one pass: each part's tags are
 // found and the chunks that end in it decoded while it is in the processor's cache. The
 // tables are made for the tracks the file's track list header names and grow when there
 // are more; tags gets what scanTags finds but the positions (tracks, objects), which are let

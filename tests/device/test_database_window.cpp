@@ -70,7 +70,7 @@ QByteArray declaring(QByteArray db, uint32_t tracks) {
 void expectSameAsWhole(const QTemporaryDir& dir, const QByteArray& bytes) {
     DatabaseReader::resetSongTable();
     const DatabaseReader::Tags whole = DatabaseReader::scanTags(bytes.constData(), bytes.size());
-    const int songs = DatabaseReader::decodeTracks(bytes.constData(), bytes.size(), whole);
+    const int songs = DatabaseReader::decodeTracks(bytes.constData(), bytes.size());
     DatabaseReader::finishSongTable(songs);
     const QStringList expected = TestSupport::songTableCells(), expectedRows = rowArrays();
 
