@@ -53,14 +53,6 @@ QString ReadiPodName(const QByteArray& block) {
     return firstObjectName(block, first + 4, end);
 }
 
-std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text) {
-    return ReadPlayLists(text, 0);
-}
-
-std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from) {
-    return ReadPlayLists(db, from, -1);
-}
-
 std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text, qsizetype from,
                                                    qsizetype partBytes) {
     std::shared_ptr<ReadPlaylistsThread> reader;

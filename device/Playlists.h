@@ -16,10 +16,11 @@
 // When the reader ends the table has rows 0 .. maxNumEntries + 1 and columns
 // 0 .. numOfLists (the last two empty).
 //
-// The song-table load calls, after the song table is filled:
-//   Module1::ReadPlayLists(db, DatabaseReader::playlistPartOffset(db));   // returns at once
+// The song-table load calls, after the song table is filled (tags from readTracks):
+//   Module1::ReadPlayLists(bytesOf(file, playlistPartOffset(tags, size),
+//                                  playlistPartEnd(tags, size)), 0, size - offset);  // at once
 // and, for the device's row of the device list,
-//   Module1::ReadiPodName(DatabaseReader::deviceNameBlock(db));
+//   Module1::ReadiPodName(DatabaseReader::deviceNameBlock(file, tags));
 // The main window's MainWindow::ReadPlayLists and MainWindow::ReadiPodName (defined in
 // Playlists.cpp) take the same bytes as a MemoryBlock and do the same.
 //
@@ -37,20 +38,16 @@ namespace Module1 {
 // negative length or a block without a playlist or data object gives the empty text.
 QString ReadiPodName(const QByteArray& block);
 
-// Starts a new reader on text (the database from its second "mhyp" tag on), which runs on
-// as a cooperative thread; a reader of an earlier read is stopped first. The reader keeps
-// the bytes itself (Module1.playListStringData, a text, is not used for them: a copy of
-// several megabytes as UTF-16 would only cost time and memory). A failure shows "NilObject
-// in Read Playlists" or "OutOfBounds in Read PlayLists"; then nullptr is returned.
-std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text);
-// The same on db from offset from on, without copying it: the song-table load passes the
-// whole database and DatabaseReader::playlistPartOffset(db).
-std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& db, qsizetype from);
-// The same on a text that holds only what the reader reads of the playlists' part
-// (DatabaseReader::playlistPartEnd): partBytes, the size of the whole part, bounds the table
-// as that part would.
-std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text, qsizetype from,
-                                                   qsizetype partBytes);
+// Starts a new reader on text from offset from on (the database from its second "mhyp" tag
+// on), which runs on as a cooperative thread; a reader of an earlier read is stopped first.
+// The reader keeps the bytes itself (Module1.playListStringData, a text, is not used for
+// them: a copy of several megabytes as UTF-16 would only cost time and memory). When text
+// holds only what the reader reads of the playlists' part (DatabaseReader::playlistPartEnd),
+// partBytes, the size of the whole part, bounds the table as that part would. A failure
+// shows "NilObject in Read Playlists" or "OutOfBounds in Read PlayLists"; then nullptr is
+// returned.
+std::shared_ptr<ReadPlaylistsThread> ReadPlayLists(const QByteArray& text, qsizetype from = 0,
+                                                   qsizetype partBytes = -1);
 
 } // namespace Module1
 
