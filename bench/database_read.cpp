@@ -5,6 +5,7 @@
 //   bench_database [--db=/path/to/iTunesDB] [benchmark options]
 #include "app/Module1.h"
 #include "bench/BenchMain.h"
+#include "bench/ProcessMemory.h"
 #include "device/DatabaseReader.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
@@ -37,21 +38,11 @@ struct Input {
     QByteArray playCounts;
 };
 
-// The process's peak resident memory (VmHWM), in MiB.
-double peakMiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    return 0;
-}
-
 // Building the large database takes memory the read itself never needs: give it back and
 // start the peak count afresh, so that the peak measures the read.
 void forgetBuildMemory() {
     malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    ProcessMemory::resetPeak();
 }
 
 const Input& input(int tracks) {
@@ -160,7 +151,7 @@ FirstLoad firstLoadInChild(const Files& f) {
                             .count();
             r.cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         }
-        r.peakMiB = peakMiB();
+        r.peakMiB = ProcessMemory::peakMiB();
         const ssize_t written = write(pipeFds[1], &r, sizeof r);
         _exit(written == ssize_t(sizeof r) ? 0 : 1);
     }
@@ -217,7 +208,7 @@ void BM_ReadDatabase(benchmark::State& state) {
     state.counters["songs"] = songs;
     state.counters["playlists"] = Module1::numOfLists - 1;
     state.counters["db_MiB"] = double(in.db.size()) / (1024.0 * 1024.0);
-    state.counters["peak_MiB"] = peakMiB();
+    state.counters["peak_MiB"] = ProcessMemory::peakMiB();
 }
 // Registered after the first-load benchmark, whose children must be forked before this
 // process read anything.

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "bench/BenchMain.h"
+#include "bench/ProcessMemory.h"
 #include "device/DeviceSearch.h"
 #include "device/Playlists.h"
 #include "framework/Thread.h"
@@ -17,26 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// A line of /proc/self/status, in kB.
-long statusKB(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ')[0].toLong();
-    return -1;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
 
 void BM_PlaylistFloodLoad(benchmark::State& state) {
     ScopedFakeSpecialFolders folders;
@@ -55,13 +41,13 @@ void BM_PlaylistFloodLoad(benchmark::State& state) {
         Module1::iPodFound = false;
         Module1::aPlaylists.clear();
         dialogs.clear();
-        resetPeak();
-        baseKB = std::max(baseKB, statusKB("VmRSS:"));
+        ProcessMemory::resetPeak();
+        baseKB = std::max(baseKB, ProcessMemory::statusKB("VmRSS:"));
         state.ResumeTiming();
         Module1::FindiPod();
         Scheduler::instance().runUntilIdle(60000);
         state.PauseTiming();
-        peakKB = std::max(peakKB, statusKB("VmHWM:"));
+        peakKB = std::max(peakKB, ProcessMemory::statusKB("VmHWM:"));
         state.ResumeTiming();
     }
     state.counters["file_KB"] = double(flood.size()) / 1024.0;

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "bench/BenchMain.h"
+#include "bench/ProcessMemory.h"
 #include "copy/SongModuleState.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 
@@ -85,23 +85,6 @@ double heapInUse() {
     return double(m.uordblks) + double(m.hblkhd);
 }
 
-// The process's peak resident size from here on: the kernel's high-water mark is set back to
-// what is resident now.
-void resetPeakResident() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-// The peak resident size since the last reset, in bytes (0 where the kernel does not say).
-double peakResident() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
-    return 0;
-}
-
 // Options a returning user has: no version check at start, no phone support (so that the
 // start asks no network and no phone service).
 void writeReturningUsersPrefs() {
@@ -129,7 +112,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
         state.PauseTiming();
         Module1::resetToStartValues();
         bool painted = false;
-        resetPeakResident();
+        ProcessMemory::resetPeak();
         state.ResumeTiming();
 
         MainWindow& w = MainWindow::instance();
@@ -149,7 +132,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
         state.PauseTiming();
         shownRows = painted ? all.listCount() : 0;
         heapShown = heapInUse();
-        peakLaunch = std::max(peakLaunch, peakResident());
+        peakLaunch = std::max(peakLaunch, ProcessMemory::peakMiB());
         // The playlist reader that the load started runs to its end outside the timing.
         Scheduler::instance().runUntilIdle(60000);
         delete &w;
@@ -158,7 +141,7 @@ void BM_LaunchToSongsShown(benchmark::State& state) {
     }
     state.counters["rows_shown"] = shownRows;
     state.counters["heap_MiB_shown"] = heapShown / (1024.0 * 1024.0);
-    state.counters["peak_RSS_MiB"] = peakLaunch / (1024.0 * 1024.0);
+    state.counters["peak_RSS_MiB"] = peakLaunch;
     if (shownRows != songs) state.SkipWithError("the songs were not painted");
     if (!dialogs.messages().isEmpty())
         state.SkipWithError(dialogs.lastMessage().toStdString().c_str());
