@@ -119,16 +119,6 @@ public:
         return list;
     }
 
-    double freeSpace(const QString& path) override {
-        QStorageInfo s(path);
-        return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
-    }
-
-    double totalSpace(const QString& path) override {
-        QStorageInfo s(path);
-        return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
-    }
-
     int unmount(const VolumeInfo& v) override {
         if (v.isFolderVolume) {
             dropped_.insert(v.rootPath);
@@ -166,6 +156,16 @@ double measuredFreeSpace(const QString& path) {
 }
 
 } // namespace
+
+double Volumes::freeSpace(const QString& path) {
+    QStorageInfo s(path);
+    return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
+}
+
+double Volumes::totalSpace(const QString& path) {
+    QStorageInfo s(path);
+    return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
+}
 
 Volumes& Volumes::own() {
     static SystemVolumes system;

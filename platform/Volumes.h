@@ -35,10 +35,10 @@ public:
     static Volumes& own();
     // The whole list, in the order above.
     virtual std::vector<VolumeInfo> list() = 0;
-    // Free and total bytes of the volume holding the existing file or folder `path`; 0 when
-    // it cannot be read.
-    virtual double freeSpace(const QString& path) = 0;
-    virtual double totalSpace(const QString& path) = 0;
+    // Free and total bytes of the volume holding the existing file or folder `path`, as the
+    // file system reports them; 0 when it cannot be read.
+    virtual double freeSpace(const QString& path);
+    virtual double totalSpace(const QString& path);
     // Unmounts `v`, one of list(): see unmountVolume.
     virtual int unmount(const VolumeInfo& v) = 0;
 };

@@ -3,7 +3,6 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
-#include <QStorageInfo>
 #include <optional>
 
 FakeVolumes::FakeVolumes() {
@@ -57,14 +56,7 @@ double FakeVolumes::freeSpace(const QString& path) {
             bestLength = folder.size();
         }
     }
-    if (best) return *best;
-    QStorageInfo s(path);
-    return s.isValid() ? static_cast<double>(s.bytesAvailable()) : 0.0;
-}
-
-double FakeVolumes::totalSpace(const QString& path) {
-    QStorageInfo s(path);
-    return s.isValid() ? static_cast<double>(s.bytesTotal()) : 0.0;
+    return best ? *best : Volumes::freeSpace(path);
 }
 
 int FakeVolumes::unmount(const Platform::VolumeInfo& v) {

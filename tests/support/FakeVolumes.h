@@ -39,7 +39,6 @@ public:
 
     std::vector<Platform::VolumeInfo> list() override { return list_; }
     double freeSpace(const QString& path) override;
-    double totalSpace(const QString& path) override;
     int unmount(const Platform::VolumeInfo& v) override;
 
 private:
