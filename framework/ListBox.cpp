@@ -55,9 +55,15 @@ public:
         static const QString empty;
         const ListBoxRow& r = rows[static_cast<size_t>(row)];
         if (col < r.cells.size()) return r.cells[col];
-        if (r.source < 0 || col >= r.width || !source) return empty;
-        scratch = source->cell(r.source, col);
+        const int from = sourceRowOfCell(r, col);
+        if (from < 0) return empty;
+        scratch = source->cell(from, col);
         return scratch;
+    }
+    // The source row whose cell `col` row `r` shows; -1 when the row holds it or shows none.
+    int sourceRowOfCell(const ListBoxRow& r, int col) const {
+        if (r.source < 0 || !source || col < r.cells.size() || col >= r.width) return -1;
+        return r.source;
     }
     QString cellText(int row, int col) const {
         QString scratch;
@@ -449,10 +455,7 @@ int ListBox::sourceRow(int row) const {
 int ListBox::sourceRowOfCell(int row, int column) const {
     checkRow(row);
     checkColumn(column);
-    const ListBoxRow& r = model_->rows[static_cast<size_t>(row)];
-    if (r.source < 0 || !model_->source || column < r.cells.size() || column >= r.width)
-        return -1;
-    return r.source;
+    return model_->sourceRowOfCell(model_->rows[static_cast<size_t>(row)], column);
 }
 
 void ListBox::setCellSource(ListBoxCellSource* source) {
