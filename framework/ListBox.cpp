@@ -131,6 +131,15 @@ public:
     }
     void beginLayout() { emit layoutAboutToBeChanged(); }
     void endLayout() { emit layoutChanged(); }
+    // A new last row, announced with the burst it is part of; its index.
+    int append(ListBoxRow r) {
+        if (r.source >= 0) ++sourceRows;
+        rows.push_back(std::move(r));
+        sel.push_back(0);
+        ++generation;
+        scheduleFlush();
+        return static_cast<int>(rows.size()) - 1;
+    }
     void insertOne(int row, ListBoxRow r) {
         flush();
         beginInsertRows(QModelIndex(), row, row);
@@ -411,11 +420,7 @@ void ListBox::addRow(const QString& text) {
 }
 
 void ListBox::addRow(const QStringList& cells) {
-    model_->rows.push_back(ListBoxRow{cells});
-    model_->sel.push_back(0);
-    ++model_->generation;
-    lastIndex_ = static_cast<int>(model_->rows.size()) - 1;
-    model_->scheduleFlush();
+    lastIndex_ = model_->append(ListBoxRow{cells});
 }
 
 void ListBox::addSourceRow(int sourceRow, const QStringList& leading) {
@@ -424,12 +429,7 @@ void ListBox::addSourceRow(int sourceRow, const QStringList& leading) {
         addRow(leading);
         return;
     }
-    model_->rows.push_back(ListBoxRow{leading, sourceRow, model_->cols});
-    ++model_->sourceRows;
-    model_->sel.push_back(0);
-    ++model_->generation;
-    lastIndex_ = static_cast<int>(model_->rows.size()) - 1;
-    model_->scheduleFlush();
+    lastIndex_ = model_->append(ListBoxRow{leading, sourceRow, model_->cols});
 }
 
 void ListBox::addRowFrom(const ListBox& from, int row) {
