@@ -169,17 +169,12 @@ void BM_ListBoxSort(benchmark::State& state) {
 void BM_ListBoxSortSourceRows(benchmark::State& state) {
     sortBench(state, true);
 }
-BENCHMARK(BM_ListBoxSort)
-    ->Args({6000, 1})
-    ->Args({6000, 0})
-    ->Args({60000, 1})
-    ->Args({60000, 0})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBoxSortSourceRows)
-    ->Args({6000, 1})
-    ->Args({6000, 0})
-    ->Args({60000, 1})
-    ->Args({60000, 0})
-    ->Unit(benchmark::kMillisecond);
+// Both kinds of row over the same sizes and columns, so that their times compare.
+void sortCases(benchmark::internal::Benchmark* b) {
+    b->Args({6000, 1})->Args({6000, 0})->Args({60000, 1})->Args({60000, 0});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ListBoxSort)->Apply(sortCases);
+BENCHMARK(BM_ListBoxSortSourceRows)->Apply(sortCases);
 
 } // namespace
