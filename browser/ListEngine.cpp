@@ -47,41 +47,28 @@ bool isOneOf(const QString& cell, const QStringList& names) {
 
 // isOneOf for the cells of one song-table column. The names a column keeps as a dictionary
 // (artists, albums, composers) are each tested once, not once per song; any other cell is
-// tested as its text. The answers are forgotten when the table changes while the pass
-// gives way.
+// tested as its text.
 class NameFilter {
 public:
-    NameFilter(const QStringList& names, int column) : names_(names), column_(column) {}
+    NameFilter(const QStringList& names, int column)
+        : names_(names), column_(column), answers_(column) {}
 
     bool take(int row) {
         const SongTable& songs = Module1::aSongs;
         const uint32_t id = songs.dictionaryId(row, column_);
         if (id == SongTable::kNoId) return isOneOf(songs.text(row, column_), names_);
-        const Versions now = versions();
-        if (now != seen_) {
-            answers_.clear();
-            seen_ = now;
-        }
-        if (id < answers_.size() && answers_[id] >= 0) return answers_[id] != 0;
+        if (const int known = answers_.known(id); known >= 0) return known != 0;
         // A copy: the test gives way, and the table may change meanwhile.
         const QString name = songs.dictionary(column_)[id];
         const bool hit = isOneOf(name, names_);
-        if (versions() == seen_) {
-            if (id >= answers_.size()) answers_.resize(songs.dictionary(column_).size(), -1);
-            answers_[id] = hit ? 1 : 0;
-        }
+        answers_.keep(id, hit);
         return hit;
     }
 
 private:
-    using Versions = std::pair<uint64_t, uint64_t>;
-    Versions versions() const {
-        return {Module1::aSongs.shapeVersion(), Module1::aSongs.columnVersion(column_)};
-    }
     const QStringList& names_;
     const int column_;
-    std::vector<int8_t> answers_; // by dictionary index: -1 not yet asked
-    Versions seen_{0, 0};
+    SongLists::DictionaryAnswers answers_;
 };
 
 // A playlist table cell as a 32-bit track id; false when it is not one, so that it can

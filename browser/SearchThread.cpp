@@ -44,18 +44,9 @@ struct SearchEnd {
 // afresh at every call, since the list engine may refill a list while the search yields.
 struct Source {
     ListBox* list = nullptr; // nullptr: the song table
-    // The answers for one dictionary column: by the name's index, -1 not yet asked, for one
-    // search text and one state of the table.
-    struct Asked {
-        QString text;
-        uint64_t shape = 0, column = 0;
-        bool operator==(const Asked&) const = default;
-    };
-    struct Answers {
-        Asked asked;
-        std::vector<int8_t> byId;
-    };
-    std::vector<Answers> answers;
+    // The answers of the dictionary columns, by column, for the search text `asked`.
+    std::vector<SongLists::DictionaryAnswers> answers;
+    QString asked;
     int first() const { return list ? 0 : 1; }
     int last() const { return list ? list->listCount() - 1 : Module1::aSongs.ubound(1); }
     // Whether the text of cell (row, column) holds text, as textIndexOf finds it.
@@ -70,15 +61,19 @@ struct Source {
             QString holder;
             return songs.view(row, column, holder).indexOf(text, 0, Qt::CaseInsensitive) >= 0;
         }
-        const Asked now{text, songs.shapeVersion(), songs.columnVersion(column)};
-        if (size_t(column) >= answers.size()) answers.resize(size_t(column) + 1);
-        Answers& a = answers[size_t(column)];
-        if (!(a.asked == now)) a = Answers{now, {}};
-        if (id >= a.byId.size()) a.byId.resize(songs.dictionary(column).size(), -1);
-        int8_t& hit = a.byId[id];
-        if (hit < 0)
-            hit = QStringView(songs.dictionary(column)[id]).indexOf(text, 0, Qt::CaseInsensitive) >= 0;
-        return hit != 0;
+        if (text != asked) {
+            for (SongLists::DictionaryAnswers& a : answers)
+                a.forget();
+            asked = text;
+        }
+        while (answers.size() <= size_t(column))
+            answers.emplace_back(int(answers.size()));
+        SongLists::DictionaryAnswers& a = answers[size_t(column)];
+        if (const int known = a.known(id); known >= 0) return known != 0;
+        const bool hit =
+            QStringView(songs.dictionary(column)[id]).indexOf(text, 0, Qt::CaseInsensitive) >= 0;
+        a.keep(id, hit);
+        return hit;
     }
     // A result row showing what the source's row shows.
     void addTo(ListBox& results, int row) const {

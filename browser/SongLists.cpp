@@ -58,6 +58,25 @@ void addSongRow(ListBox& list, int row, const QStringList& leading) {
     list.addSourceRow(row, leading);
 }
 
+DictionaryAnswers::Versions DictionaryAnswers::versions() const {
+    return {Module1::aSongs.shapeVersion(), Module1::aSongs.columnVersion(column_)};
+}
+
+int DictionaryAnswers::known(uint32_t id) {
+    const Versions now = versions();
+    if (now != seen_) {
+        byId_.clear();
+        seen_ = now;
+    }
+    return id < byId_.size() ? byId_[id] : -1;
+}
+
+void DictionaryAnswers::keep(uint32_t id, bool hit) {
+    if (versions() != seen_) return;
+    if (id >= byId_.size()) byId_.resize(Module1::aSongs.dictionary(column_).size(), -1);
+    byId_[id] = hit ? 1 : 0;
+}
+
 void keepShownRows() {
     songTableSource().detachRows();
 }

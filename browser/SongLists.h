@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 class ListBox;
 class ListBoxCellSource;
@@ -45,6 +48,26 @@ ListBoxCellSource& songTableSource();
 // others the row's cells. A row or column beyond the table is OutOfBounds, as a copy of its
 // cells would be.
 void addSongRow(ListBox& list, int row, const QStringList& leading = QStringList());
+
+// A test of the names a song-table column keeps as a dictionary (artists, albums, composers,
+// genres, ...), answered once per name instead of once per song. The answers are forgotten
+// when the table's shape or the column changes (also while a test gave way), and by forget().
+class DictionaryAnswers {
+public:
+    explicit DictionaryAnswers(int column) : column_(column) {}
+    // The answer kept for the column's name `id`: 1 or 0, -1 when not known.
+    int known(uint32_t id);
+    // Keeps the answer for name `id`, unless the table changed since known() was asked.
+    void keep(uint32_t id, bool hit);
+    void forget() { byId_.clear(); }
+
+private:
+    using Versions = std::pair<uint64_t, uint64_t>;
+    Versions versions() const;
+    int column_;
+    std::vector<int8_t> byId_; // by dictionary index: -1 not yet asked
+    Versions seen_{0, 0};
+};
 
 // To be called before the song table's rows change (a read starts, the table is emptied or
 // rows are rewritten): every song list's rows keep showing what they showed until the list
