@@ -23,20 +23,22 @@ QString songCell(int row, int column) {
     return Module1::aSongs.text(row, column);
 }
 
-int songRowOfCell(const ListBox& list, int row, int column) {
-    if (list.cellSource() != &songTableSource()) return -1;
-    const int songRow = list.sourceRowOfCell(row, column);
-    if (songRow < 0 || songRow > Module1::aSongs.ubound(1) || column > Module1::aSongs.ubound(2))
-        return -1;
-    return songRow;
-}
-
 namespace {
 
 bool inTable(int row, int column) {
     return row >= 0 && row <= Module1::aSongs.ubound(1) && column >= 0 &&
            column <= Module1::aSongs.ubound(2);
 }
+
+} // namespace
+
+int songRowOfCell(const ListBox& list, int row, int column) {
+    if (list.cellSource() != &songTableSource()) return -1;
+    const int songRow = list.sourceRowOfCell(row, column);
+    return inTable(songRow, column) ? songRow : -1;
+}
+
+namespace {
 
 class SongTableSource final : public ListBoxCellSource {
 public:
