@@ -4,6 +4,7 @@
 #include "framework/FolderItem.h"
 
 #include <QString>
+#include <vector>
 
 // The per-song arrays that go with the song table, the iTunes locations, the song module's
 // column indexes and its dialog switches. Plain globals, like the rest of the shared state,
@@ -11,13 +12,35 @@
 // them back to their start values too.
 namespace SongModule {
 
+// The songs' trimmed titles by song-table row. They are the Song cells the load wrote, so
+// they are read from the song table rather than held a second time (a full device would
+// hold 60,000 more texts and touch megabytes of fresh memory in its first load). From a
+// table reset to the end of the load every title reads empty; row 0 holds no song.
+class SongNames {
+public:
+    int ubound() const { return ubound_; }
+    int count() const { return ubound_ + 1; }
+    // Title of a row; OutOfBoundsException outside 0 .. ubound().
+    QString operator()(int row) const;
+    std::vector<QString> raw() const;
+
+    // Rows 0 .. rowUbound, every title empty.
+    void empty(int rowUbound);
+    // Rows 0 .. rowUbound, the titles the song table's Song column holds.
+    void fromSongColumn(int rowUbound);
+
+private:
+    int ubound_ = -1;
+    bool fromTable_ = false;
+};
+
 // ---- One element per song-table row, filled by the database reader together with
 // Module1::aSongs (device/DatabaseReader.cpp) and emptied with it.
 struct SongRows {
     Array<int> aSongsNum;  // the row number
     Array<int> aSongsSize; // bytes
     Array<int> aSongsTime; // milliseconds
-    Array<QString> aSongsName;
+    SongNames aSongsName;
     Array<bool> isAlreadyIniTunes;
     Array2D<Date> aSongDateAML; // [row, 0 added / 1 modified / 2 last played]
 };
@@ -25,7 +48,7 @@ extern SongRows songRows;
 inline Array<int>& aSongsNum = songRows.aSongsNum;
 inline Array<int>& aSongsSize = songRows.aSongsSize;
 inline Array<int>& aSongsTime = songRows.aSongsTime;
-inline Array<QString>& aSongsName = songRows.aSongsName;
+inline SongNames& aSongsName = songRows.aSongsName;
 inline Array<bool>& isAlreadyIniTunes = songRows.isAlreadyIniTunes;
 inline Array2D<Date>& aSongDateAML = songRows.aSongDateAML;
 

@@ -202,15 +202,22 @@ public:
 private:
     void take(qsizetype q, char c2, char c3) {
         if (c2 == 'i' && c3 == 't') {
+            // A track after objects that were passed over: its chunk finds its own.
+            if (objectsPassedOver_ && s_.objectsKept) dropObjects();
             if (s_.trackCount < keep_) s_.tracks.push_back(q);
             ++s_.trackCount;
             s_.lastChunkEnd = -1;
             yieldPoint();
         } else if (c2 == 'o' && c3 == 'd') {
             if (!s_.objectsKept) return;
+            // Past the end of the last chunk (a data set after the last track) an object
+            // belongs to no chunk: the playlists' many are not kept unless a track follows.
+            if (s_.trackCount > 0 && s_.lastChunkEnd >= 0) {
+                objectsPassedOver_ = true;
+                return;
+            }
             if (s_.objects.size() >= objectBound_ || q > qsizetype(UINT32_MAX)) {
-                s_.objectsKept = false;
-                std::vector<uint32_t>().swap(s_.objects);
+                dropObjects();
             } else {
                 s_.objects.push_back(uint32_t(q));
             }
@@ -227,10 +234,15 @@ private:
             if (s_.secondPlaylist >= 0 && s_.listsEnd < 0) s_.listsEnd = q;
         }
     }
+    void dropObjects() {
+        s_.objectsKept = false;
+        std::vector<uint32_t>().swap(s_.objects);
+    }
     Tags s_;
     qsizetype size_;
     size_t objectBound_;
     qsizetype keep_;
+    bool objectsPassedOver_ = false;
 };
 
 Tags scanTagsKeeping(const char* base, qsizetype size, qsizetype keep) {
@@ -808,7 +820,6 @@ void Decoder::decodeChunk(int t, const char* c, qsizetype len, qsizetype from, q
     songs.setUtf16LE(t, commCol, comment.p, comment.n / 2);
     const auto [first, units] = trimmedUnits(title.p, title.n);
     songs.setUtf16LE(t, songCol, title.p + 2 * first, units);
-    SongModule::aSongsName(t) = units > 0 ? fromUtf16LE(title.p + 2 * first, 2 * units) : QString();
 }
 
 // The rows of Module1.aSongs that may still hold a previous load's texts: from rowsRead (the
@@ -828,8 +839,7 @@ void emptyRowArrays(int rowUbound) {
     std::fill(SongModule::aSongsSize.begin(), SongModule::aSongsSize.end(), 0);
     SongModule::aSongsTime.redim(rowUbound);
     std::fill(SongModule::aSongsTime.begin(), SongModule::aSongsTime.end(), 0);
-    SongModule::aSongsName.redim(rowUbound);
-    std::fill(SongModule::aSongsName.begin(), SongModule::aSongsName.end(), QString());
+    SongModule::aSongsName.empty(rowUbound);
 }
 
 // The forms the song table keeps its columns in, by the column indexes. Where two of them
@@ -955,7 +965,7 @@ void growTables(int rowUbound) {
     SongModule::aSongDateAML.redim(rowUbound, 2, Date::fromTotalSeconds(0));
     SongModule::aSongsSize.redim(rowUbound);
     SongModule::aSongsTime.redim(rowUbound);
-    SongModule::aSongsName.redim(rowUbound);
+    SongModule::aSongsName.empty(rowUbound);
 }
 
 template <class Source> int readFrom(Source& source, Tags& tags, const DecodeOptions& options) {
@@ -1095,14 +1105,13 @@ void finishSongTable(int trackCount) {
         aSongsNum(k) = k;
         yieldPoint();
     }
-    aSongsName.redim(trackCount);
     Module1::aSongs.redim(trackCount, Module1::songIDcol);
+    aSongsName.fromSongColumn(trackCount);
     aSongDateAML.redim(trackCount, 2);
     aSongsTime.redim(trackCount);
     aSongsSize.redim(trackCount);
     isAlreadyIniTunes.clear();
     isAlreadyIniTunes.redim(trackCount);
-    aSongsName(0) = QString();
     aSongsSize(0) = 0;
     aSongsTime(0) = 0;
     rowsRead = trackCount + 1;

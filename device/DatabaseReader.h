@@ -32,8 +32,9 @@
 //                         Composer, Comments, Size ("1.0 MB"), Time ("3:07", ":59"),
 //                         Bit Rate, Track ("07"), Year, Rating ("2.5"), the three dates
 //                         (short date, two spaces, short time), Play Count, SongID.
-//   SongModule            aSongsSize, aSongsTime, aSongsName, aSongDateAML(t, 0..2);
-//                         finishSongTable adds aSongsNum and isAlreadyIniTunes.
+//   SongModule            aSongsSize, aSongsTime, aSongDateAML(t, 0..2); finishSongTable
+//                         adds aSongsNum and isAlreadyIniTunes, and aSongsName, which
+//                         reads the titles from the Song cells.
 //   Module1.aArtist/aAlbum  distinct names (artists, or composers while
 //                         Module1.IsComposerFiltered), compared with textEquals.
 namespace DatabaseReader {
@@ -84,8 +85,9 @@ int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = 
 struct Tags {
     std::vector<qsizetype> tracks; // "mhit" positions, as many as rows can be filled (and one)
     qsizetype trackCount = 0;      // all "mhit" tags
-    // Every "mhod" position while there are not more than the file could hold as records (a
-    // crafted file of bare tags); otherwise each chunk looks for its own.
+    // Every "mhod" position of the chunks while there are not more than the file could hold
+    // as records (a crafted file of bare tags), those after the end of the last chunk left
+    // out; otherwise (or when a track follows those) each chunk looks for its own.
     std::vector<uint32_t> objects;
     bool objectsKept = true;
     qsizetype lastChunkEnd = -1; // the first "mhsd" after the last "mhit", or the file's end
@@ -129,7 +131,8 @@ void emptyRowsNotRead();
 
 // After decodeTracks returned trackCount: SongModule.aSongsNum (element k holds k) and
 // isAlreadyIniTunes (all false) are made for rows 0 .. trackCount, every per-row part is cut
-// to rows 0 .. trackCount, element 0 of aSongsName/aSongsSize/aSongsTime is reset, "Unnamed
+// to rows 0 .. trackCount, element 0 of aSongsSize/aSongsTime is reset, aSongsName reads the
+// titles of rows 1 .. trackCount from the Song cells (element 0 is empty), "Unnamed
 // Album" and "Unnamed Artist" (in composer mode "Unnamed Composer") join the lists, and both
 // lists are sorted.
 void finishSongTable(int trackCount);

@@ -242,12 +242,23 @@ TEST_F(TrackChunks, TracksReadAlikeWhetherTheirObjectsWereKeptOrNot) {
     };
     ASSERT_EQ(loadSongTable(db), 4);
     const QStringList kept = cells();
-    EXPECT_TRUE(DatabaseReader::scanTags(db.constData(), db.size()).objectsKept);
-    const QByteArray crowded = db + QByteArray("mhod").repeated(20000);
+    const DatabaseReader::Tags tags = DatabaseReader::scanTags(db.constData(), db.size());
+    EXPECT_TRUE(tags.objectsKept);
+    // The crowd within a track, as objects of no kind the reader knows.
+    std::vector<TrackSpec> crowdedTracks = tracks;
+    crowdedTracks[3].extraObjects = {dataObject(100, 0, QByteArray("mhod").repeated(20000))};
+    const QByteArray crowded = buildITunesDB(crowdedTracks, {{"Mix", {1, 2}}});
     EXPECT_FALSE(DatabaseReader::scanTags(crowded.constData(), crowded.size()).objectsKept);
     ASSERT_EQ(loadSongTable(crowded), 4);
     EXPECT_EQ(cells(), kept);
     EXPECT_EQ(cell(1, Module1::songCol), "Song 1");
+    // After the last chunk's end objects belong to no chunk: the playlists' are not kept.
+    const QByteArray after = db + QByteArray("mhod").repeated(20000);
+    const DatabaseReader::Tags afterTags = DatabaseReader::scanTags(after.constData(), after.size());
+    EXPECT_TRUE(afterTags.objectsKept);
+    EXPECT_EQ(afterTags.objects, tags.objects);
+    ASSERT_EQ(loadSongTable(after), 4);
+    EXPECT_EQ(cells(), kept);
 
     // The pieces handed on are the same found by the pass as looked for on their own.
     for (const QByteArray& d : {db, crowded, buildITunesDB(tracks), QByteArray("mhypmhyp"),

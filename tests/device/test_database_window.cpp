@@ -38,6 +38,12 @@ QByteArray someTracks() {
     return withMix(fortyTracks());
 }
 
+// A database from its first track on: appended to another, its tracks follow that one's
+// playlists.
+QByteArray afterFirstTrack(const QByteArray& db) {
+    return db.mid(DatabaseReader::findTag(db, "mhit"));
+}
+
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("iTunesDB"));
     QFile f(path);
@@ -137,6 +143,7 @@ TEST_F(DatabaseWindowTest, LongChunksAndWrongTrackCountsGiveTheRowsOfTheWholeFil
         {"a header naming none of 1200 tracks", declaring(withMix(many), 0)},
         {"a header naming more tracks than rows can be", declaring(someTracks(), 0xffffffffu)},
         {"no tracks", withMix({})},
+        {"tracks after the playlists' objects", someTracks() + afterFirstTrack(someTracks())},
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {

@@ -91,7 +91,7 @@ TEST_F(ComparisonTest, ListsTheOthersInDeviceOrderAndLeavesTheRowArraysInRowOrde
         device.push_back({QString::fromLatin1(title)});
     device[5].artist = QStringLiteral("Other"); // a second "apple", by someone else
     loadDevice(device);
-    const auto names = SongModule::aSongsName;
+    const std::vector<QString> names = SongModule::aSongsName.raw();
     const auto times = SongModule::aSongsTime;
     // The library holds Mango, the first apple and Zebra, in another order, and two tracks
     // the device does not have.
@@ -110,7 +110,7 @@ TEST_F(ComparisonTest, ListsTheOthersInDeviceOrderAndLeavesTheRowArraysInRowOrde
         EXPECT_EQ(SongModule::isAlreadyIniTunes(r), marks[size_t(r)]) << r;
         EXPECT_EQ(SongModule::aSongsNum(r), r);
     }
-    EXPECT_EQ(SongModule::aSongsName.raw(), names.raw());
+    EXPECT_EQ(SongModule::aSongsName.raw(), names);
     EXPECT_EQ(SongModule::aSongsTime.raw(), times.raw());
     // The library arrays are left in name order, each index still one track.
     EXPECT_EQ(SongModule::aSongNamesiTunes.raw(),
@@ -363,7 +363,7 @@ TEST_F(CancelTest, CancelWhileReadingComparesNothing) {
 TEST_F(CancelTest, CancelWhileComparingKeepsTheListsAndTheRowOrder) {
     loadDevice(songs(60));
     writeLibrary(songs(30));
-    const auto names = SongModule::aSongsName;
+    const std::vector<QString> names = SongModule::aSongsName.raw();
     showAllSongs();
 
     const QStringList seen = runAndCancelAt("Comparing Songs...", 10);
@@ -372,7 +372,7 @@ TEST_F(CancelTest, CancelWhileComparingKeepsTheListsAndTheRowOrder) {
               (QStringList{"Reading iTunes XML infomation...", "Comparing Songs..."}));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
     EXPECT_EQ(shownLists(), kAllSongsView);
-    EXPECT_EQ(SongModule::aSongsName.raw(), names.raw());
+    EXPECT_EQ(SongModule::aSongsName.raw(), names);
     EXPECT_FALSE(Module1::CancelList);
     EXPECT_FALSE(ProgressWindow::exists());
 }
