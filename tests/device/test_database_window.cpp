@@ -1,6 +1,7 @@
 // The database read from its file once, part by part (the way the load reads it): the same
-// tags and the same rows as the bytes held whole, wherever a part ends, however long a chunk
-// is and whatever count the track list header gives; and a file cut short is a failed read.
+// tags, rows, name lists and dictionaries as the bytes held whole, wherever a part ends,
+// however long a chunk is and whatever count the track list header gives; and a file cut
+// short is a failed read.
 #include "DatabaseFixture.h"
 #include "framework/Exceptions.h"
 #include "framework/FileRead.h"
@@ -63,6 +64,22 @@ QStringList rowArrays() {
     return rows;
 }
 
+// The artist and album lists, and each dictionary column's texts in the order of their ids.
+QStringList namesAndDictionaries() {
+    QStringList l;
+    for (const QString& name : Module1::aArtist)
+        l << name;
+    l << QStringLiteral("|");
+    for (const QString& name : Module1::aAlbum)
+        l << name;
+    for (int c = 0; c <= Module1::aSongs.ubound(2); ++c) {
+        l << QStringLiteral("| %1:").arg(c);
+        for (const QString& text : Module1::aSongs.dictionary(c))
+            l << text;
+    }
+    return l;
+}
+
 // The track list header's count, as a damaged or hand-made file may give it wrong.
 QByteArray declaring(QByteArray db, uint32_t tracks) {
     const qsizetype at = DatabaseReader::findTag(db, "mhlt");
@@ -79,6 +96,7 @@ void expectSameAsWhole(const QTemporaryDir& dir, const QByteArray& bytes) {
     const int songs = DatabaseReader::decodeTracks(bytes.constData(), bytes.size());
     DatabaseReader::finishSongTable(songs);
     const QStringList expected = TestSupport::songTableCells(), expectedRows = rowArrays();
+    const QStringList expectedLists = namesAndDictionaries();
 
     FileRead::Window file = FileRead::openWindow(writeFile(dir, bytes), 1 << 30);
     ASSERT_TRUE(file);
@@ -94,6 +112,7 @@ void expectSameAsWhole(const QTemporaryDir& dir, const QByteArray& bytes) {
     DatabaseReader::finishSongTable(songs);
     EXPECT_EQ(TestSupport::songTableCells(), expected);
     EXPECT_EQ(rowArrays(), expectedRows);
+    EXPECT_EQ(namesAndDictionaries(), expectedLists);
     const qsizetype playlists = DatabaseReader::playlistPartOffset(parts, file.size());
     EXPECT_EQ(DatabaseReader::bytesOf(file, playlists, file.size()), bytes.mid(playlists));
     EXPECT_EQ(DatabaseReader::deviceNameBlock(file, parts),
