@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <QTime>
 #include <QtEndian>
 
@@ -25,6 +24,8 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -245,72 +246,27 @@ private:
     bool objectsPassedOver_ = false;
 };
 
-Tags scanTagsKeeping(const char* base, qsizetype size, qsizetype keep) {
-    TagScan scan(size, keep);
-    scan.feed(base, 0, size, true);
-    return scan.finish();
-}
-
 using DeviceBytes::byteAt;
 using Encodings::fromUtf16LE;
 
-// Key under which textEquals-equal names meet: each code point case-folded, as the text
-// comparison folds them.
-QString foldKey(const QString& s) {
-    // Written in place: a name is folded for every distinct name of a load, and appending
-    // unit by unit cost more than the folding. A unit folds to at most two.
-    const qsizetype n = s.size();
-    QString k(n, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(k.data());
-    qsizetype w = 0;
-    const QChar* p = s.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < 0x80) {
-            o[w++] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
-            continue;
-        }
-        const qsizetype from = i;
-        char32_t u = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
-            u = QChar::surrogateToUcs4(c, p[++i].unicode());
-        u = QChar::toCaseFolded(u);
-        if (QChar::requiresSurrogates(u)) {
-            // One unit that folds to two: room for the rest to do the same.
-            if (i == from && w + 2 + (n - i - 1) > k.size()) {
-                k.resize(w + 2 * (n - i));
-                o = reinterpret_cast<char16_t*>(k.data());
-            }
-            o[w++] = QChar::highSurrogate(u);
-            o[w++] = QChar::lowSurrogate(u);
-        } else {
-            o[w++] = char16_t(u);
-        }
-    }
-    k.truncate(w);
-    return k;
-}
-
-// The duplicate test over one list, with a hash of folded names so that a load of 60000
-// songs does not compare every name with every element; the list keeps the order and the
-// first spelling, exactly as the element-by-element test does.
+// The duplicate test over one list, with a hash of the names' sort keys (equal exactly when
+// textEquals says so) so that a load of 60000 songs does not compare every name with every
+// element; the list keeps the order and the first spelling, exactly as the
+// element-by-element test does.
 class NameIndex {
 public:
     explicit NameIndex(Array<QString>& list) : list_(list) {
         keys_.reserve(1024);
         for (const QString& s : list_)
-            keys_.insert(foldKey(s));
+            keys_.insert(textSortKey(s));
     }
     void add(const QString& name) {
-        QString key = foldKey(name);
-        if (keys_.contains(key)) return;
-        keys_.insert(std::move(key));
-        list_.append(name);
+        if (keys_.insert(textSortKey(name)).second) list_.append(name);
     }
 
 private:
     Array<QString>& list_;
-    QSet<QString> keys_;
+    std::unordered_set<std::u16string> keys_;
 };
 
 // The texts of the database's dates. The stored seconds are local wall-clock time, so the
@@ -919,7 +875,9 @@ int decodeTracks(const QByteArray& db, const DecodeOptions& options) {
 }
 
 Tags scanTags(const char* base, qsizetype size) {
-    return scanTagsKeeping(base, size, qsizetype(tableCapacity) + 2);
+    TagScan scan(size, qsizetype(tableCapacity) + 2);
+    scan.feed(base, 0, size, true);
+    return scan.finish();
 }
 
 namespace {

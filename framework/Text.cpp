@@ -146,12 +146,10 @@ template <int Bits> bool sortByKeys(const std::vector<QString>& list, std::vecto
 } // namespace
 
 std::u16string textSortKey(QStringView s) {
-    constexpr size_t perWord = size_t(kWordUnits<16>);
-    std::vector<uint64_t> words(size_t(wordsFor<16>(s.size())));
-    writeKeyWords<16>(s.utf16(), s.size(), words.data());
+    const char16_t* p = s.utf16();
     std::u16string key(size_t(s.size()), u'\0');
-    for (size_t i = 0; i < key.size(); ++i)
-        key[i] = char16_t(words[i / perWord] >> (16 * (perWord - 1 - i % perWord)));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        key[size_t(i)] = keyUnit(p[i], i > 0 ? p[i - 1] : 0);
     return key;
 }
 
