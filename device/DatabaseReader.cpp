@@ -25,7 +25,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -249,26 +248,6 @@ private:
 using DeviceBytes::byteAt;
 using Encodings::fromUtf16LE;
 
-// The duplicate test over one list, with a hash of the names' sort keys (equal exactly when
-// textEquals says so) so that a load of 60000 songs does not compare every name with every
-// element; the list keeps the order and the first spelling, exactly as the
-// element-by-element test does.
-class NameIndex {
-public:
-    explicit NameIndex(Array<QString>& list) : list_(list) {
-        keys_.reserve(1024);
-        for (const QString& s : list_)
-            keys_.insert(textSortKey(s));
-    }
-    void add(const QString& name) {
-        if (keys_.insert(textSortKey(name)).second) list_.append(name);
-    }
-
-private:
-    Array<QString>& list_;
-    std::unordered_set<std::u16string> keys_;
-};
-
 // The texts of the database's dates. The stored seconds are local wall-clock time, so the
 // day and the time of day split without any time-zone work; each day's and each second's
 // text is made once (at most 49711 days and 86400 seconds).
@@ -443,7 +422,8 @@ inline bool sameBytes(const char* a, const char* b, qsizetype n) {
 
 // Texts by their bytes: an open-addressing table whose keys are kept together in one
 // arena, since comparing against the text's first occurrence far back in the database
-// would miss the cache every time.
+// would miss the cache every time. A key's value is made by V::forKey(bytes, n) when the
+// key is first seen.
 template <class V> class InternTable {
 public:
     // A device holds a few thousand distinct names of a kind: room for them from the start
@@ -497,9 +477,8 @@ private:
         }
         last_ = uint32_t(entries_.size());
         slots_[i] = uint64_t(tag) << 32 | last_;
-        entries_.push_back({keys_.size(), n, h, V{}});
+        entries_.push_back({keys_.size(), n, h, V::forKey(p, n)});
         keys_.insert(keys_.end(), p, p + n);
-        entries_.back().value.text = fromUtf16LE(p, n);
         return entries_.back().value;
     }
     // Two words to one: the halves of their product, folded.
@@ -545,6 +524,39 @@ private:
     uint32_t last_ = kNoEntry;
 };
 
+// The duplicate test over one list, with a table of the names' sort keys (equal exactly when
+// textEquals says so) so that a load of 60000 songs does not compare every name with every
+// element; the list keeps the order and the first spelling, exactly as the
+// element-by-element test does. The keys are held as the name table holds its texts, in one
+// arena: a load adds thousands of names, and a node and a string apiece would cost more
+// than the test.
+class NameIndex {
+public:
+    explicit NameIndex(Array<QString>& list) : list_(list) {
+        for (const QString& s : list_)
+            seen(s).listed = true;
+    }
+    void add(const QString& name) {
+        Seen& s = seen(name);
+        if (s.listed) return;
+        s.listed = true;
+        list_.append(name);
+    }
+
+private:
+    struct Seen {
+        bool listed = false;
+        static Seen forKey(const char*, qsizetype) { return {}; }
+    };
+    Seen& seen(const QString& name) {
+        const std::u16string key = textSortKey(name);
+        return keys_.find(reinterpret_cast<const char*>(key.data()),
+                          qsizetype(key.size() * sizeof(char16_t)));
+    }
+    Array<QString>& list_;
+    InternTable<Seen> keys_;
+};
+
 // One decoding pass: the caches and the lists' indexes. It writes the song table's cells in
 // the forms its columns keep (numbers, dictionary indexes, spans), making no cell text.
 class Decoder {
@@ -577,6 +589,7 @@ private:
         QString text;
         bool listed = false;
         uint32_t id = SongTable::kNoId;
+        static Interned forKey(const char* p, qsizetype bytes) { return {fromUtf16LE(p, bytes)}; }
     };
     Interned& intern(int slot, const char* p, qsizetype bytes) {
         return interned_[slot].find(p, bytes);
