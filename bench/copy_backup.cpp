@@ -1,6 +1,6 @@
 // A whole backup through the copy job, against "cp -r" of the same tree in the same run: 1,000
 // songs of 4 MiB on an iPod folder, copied into a new folder with the start-up options (Artist
-// / Album folders, Track_Song names). Goal: the job reaches at least 0.9 of cp's bytes per
+// / Album folders, Track_Song names). Goal: the job reaches at least 0.95 of cp's bytes per
 // second. The job's half-second pause at its end is no copy work: the virtual clock skips it.
 //
 // And the song list export of 60,000 songs of a realistic library. Goal: under 1 s.
