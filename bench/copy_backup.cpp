@@ -142,6 +142,13 @@ void BM_Backup(benchmark::State& state) {
     for (int r = 0; r < l.listCount(); ++r)
         l.setSelected(r, true);
     Module1::selectedSongs = l.selCount();
+    // One untimed copy first. The first copy of a run writes into memory nothing has used for
+    // a while: here that made it three times as slow as the next ones, whichever of the two
+    // made it. After this one, each timed copy follows the removal of the copy before it.
+    if (timeCpR(world) < 0) {
+        state.SkipWithError("cp failed");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         QDir(world.destination()).removeRecursively();
@@ -170,7 +177,7 @@ void BM_Backup(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kSongs * kSongSize);
     QDir(world.destination()).removeRecursively();
 }
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void BM_CpR(benchmark::State& state) {
     BackupWorld& world = BackupWorld::get();
