@@ -952,7 +952,8 @@ template <class Source> int readFrom(Source& source, Tags& tags, const DecodeOpt
     int rowUbound = -1, expected = -1, counted = -1;
     auto roomFor = [&](int t) {
         if (rowUbound < 0) {
-            rowUbound = std::min(tableCapacity, std::max({counted >= 0 ? counted : expected, t, 0}));
+            rowUbound =
+                std::min(tableCapacity, std::max({counted >= 0 ? counted : expected, t, 0}));
             sizeTables(rowUbound, size);
         } else if (t > rowUbound && rowUbound < tableCapacity) {
             rowUbound = int(std::min<qint64>(tableCapacity,
@@ -966,9 +967,11 @@ template <class Source> int readFrom(Source& source, Tags& tags, const DecodeOpt
     std::size_t object = 0; // its first data object among found.objects
     auto decode = [&](qsizetype e) {
         const int i = t + 1;
-        if (i % 100 == 0 && options.progress)
-            options.progress(i, int(std::min<qsizetype>(std::max<qsizetype>(expected, found.trackCount),
-                                                        INT_MAX - 1)) + 1);
+        if (i % 100 == 0 && options.progress) {
+            // The header's count, or the tracks found once they are more.
+            const qsizetype tracks = std::max<qsizetype>(expected, found.trackCount);
+            options.progress(i, int(std::min<qsizetype>(tracks, INT_MAX - 1)) + 1);
+        }
         roomFor(t);
         // The chunk's data objects: those from its start whose tag ends within it.
         const uint32_t* first = nullptr;

@@ -71,10 +71,10 @@ void resetSongTable(int capacity = kMaxSongs);
 // Cuts db into T + 1 chunks (T = the number of "mhit" tags) and decodes chunk t into row t,
 // the tables made for rows 0 .. T (at most the capacity of the last reset). No cell text is
 // made: the table keeps the numbers, the distinct names and the texts' code units. Returns T, the
-// number of songs. A database with more tracks than the capacity throws OutOfBoundsException when the first track past the last row is reached; the rows
-// before it are filled.
-// It is readTracks below on bytes held whole, taken as one part: the tables are made for the
-// tracks found, progress goes by the track list header's count while that is the larger.
+// number of songs. A database with more tracks than the capacity throws OutOfBoundsException when
+// the first track past the last row is reached; the rows before it are filled. It is readTracks
+// below on bytes held whole, taken as one part: the tables are made for the tracks found, progress
+// goes by the track list header's count while that is the larger.
 int decodeTracks(const QByteArray& db, const DecodeOptions& options = {});
 // The same on the size bytes from db (a buffer read whole).
 int decodeTracks(const char* db, qsizetype size, const DecodeOptions& options = {});

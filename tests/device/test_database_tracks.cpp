@@ -254,7 +254,8 @@ TEST_F(TrackChunks, TracksReadAlikeWhetherTheirObjectsWereKeptOrNot) {
     EXPECT_EQ(cell(1, Module1::songCol), "Song 1");
     // After the last chunk's end objects belong to no chunk: the playlists' are not kept.
     const QByteArray after = db + QByteArray("mhod").repeated(20000);
-    const DatabaseReader::Tags afterTags = DatabaseReader::scanTags(after.constData(), after.size());
+    const DatabaseReader::Tags afterTags =
+        DatabaseReader::scanTags(after.constData(), after.size());
     EXPECT_TRUE(afterTags.objectsKept);
     EXPECT_EQ(afterTags.objects, tags.objects);
     ASSERT_EQ(loadSongTable(after), 4);

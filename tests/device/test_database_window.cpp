@@ -156,7 +156,8 @@ TEST_F(DatabaseWindowTest, LongChunksAndWrongTrackCountsGiveTheRowsOfTheWholeFil
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"a first chunk of three parts", QByteArray(3 * FileRead::kPartBytes + 5, 'x') + someTracks()},
+        {"a first chunk of three parts",
+         QByteArray(3 * FileRead::kPartBytes + 5, 'x') + someTracks()},
         {"two tracks longer than half a part and two parts", withMix(longComment)},
         {"a header naming one track", declaring(someTracks(), 1)},
         {"a header naming none of 1200 tracks", declaring(withMix(many), 0)},
