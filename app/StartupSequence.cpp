@@ -147,7 +147,7 @@ void MainWindow::Event_Open() {
             prefsFound = ReadPrefsOld();
         }
 
-        // 24-25.
+        // A click on the artist or album heading does not sort; where the version text is.
         ListBox2->setColumnSortDirection(0, ListBox::SortNone);
         ListBox3->setColumnSortDirection(0, ListBox::SortNone);
         Module1::downloadSite = QStringLiteral("http://") + App::makerHost() +
