@@ -73,13 +73,10 @@ bool fetch(Route route, Thread& self, const QString& location, int size,
     const QString path = NewCopyThread::devicePath(location);
     if (path.isEmpty() || target.isNil()) return false;
     if (route == Route::Direct) {
+        // The fetch stops at the cancel flag and removes what it wrote, and a file it could
+        // not open leaves nothing: a target that exists now is the whole song, also when the
+        // flag went up after its last byte, and the song is carried on to its end.
         CopyJob::phoneTransfers().directGet(path, target, true);
-        // The fetch stops at the cancel flag and removes what it wrote; a file it could not
-        // open leaves nothing.
-        if (Module1::CancelList) {
-            removeFile(target);
-            return false;
-        }
         return target.exists();
     }
     {

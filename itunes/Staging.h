@@ -41,7 +41,8 @@ FolderItem target(const FolderItem& folder, const QString& name);
 // `size` its size in bytes (the helper's progress bar). A helper transfer that failed is
 // handed to `checkError` (the job's CheckMDerror, which deletes it and asks whether to go on);
 // one that the cancel flag stopped waiting for is deleted, since the helper may still be
-// writing it. The caller shows the progress text first.
+// writing it. A fetch that was complete when the cancel flag went up counts as complete: the
+// caller decides whether the song still goes on. The caller shows the progress text first.
 bool fetch(Route route, Thread& self, const QString& location, int size,
            const FolderItem& target, const std::function<void(const FolderItem&)>& checkError);
 

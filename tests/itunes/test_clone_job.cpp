@@ -27,6 +27,9 @@ protected:
     // needs care (Paper Moon, Intro); both shown in the drawer.
     void mountWithPlaylists() {
         mountIPod(threeTracks(), {{"Road Trip", {1, 2}}, {kQuirky, {3, 1}}});
+        showPlaylists();
+    }
+    void showPlaylists() {
         PlaylistWindow& d = PlaylistWindow::instance();
         d.PlaylistBox->deleteAllRows();
         d.PlaylistBox->addRow(QStringLiteral("Browse (All Songs)"));
@@ -123,6 +126,25 @@ TEST_F(CloneJobTest, CancelBetweenPlaylistsDeletesNothingMore) {
     EXPECT_EQ(host.playlistTrackNames(kQuirky), QStringList{"Paper Moon"}); // untouched
     EXPECT_FALSE(Module1::CancelList);
     EXPECT_FALSE(ProgressWindow::exists() && ProgressWindow::instance().isVisible());
+}
+
+TEST_F(CloneJobTest, CancelAfterACompleteFetchAddsThatSongThenTheJobEnds) {
+    attachDirectPhone(threeTracks(), {{"Road Trip", {1, 2}}, {kQuirky, {3, 1}}});
+    showPlaylists();
+    choose({1, 2});
+    auto fetch = CopyJob::phoneTransfers().directGet;
+    CopyJob::phoneTransfers().directGet = [&](const QString& path, const FolderItem& dest,
+                                              bool progress) {
+        fetch(path, dest, progress);
+        Module1::CancelList = true; // Cancel pressed as the first song's last byte came
+    };
+    runClone();
+    EXPECT_EQ(copyjob::filesBelow(datedFolder()), QStringList{"AAAA.mp3"});
+    EXPECT_EQ(host.playlistTrackNames("Road Trip"), QStringList{"Intro"});
+    EXPECT_EQ(host.runsOf(Kind::TrackAdd), 1);
+    EXPECT_EQ(host.runsOf(Kind::PlaylistDelete), 1); // the second playlist is never touched
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+    EXPECT_FALSE(Module1::CancelList);
 }
 
 TEST_F(CloneJobTest, FrozenAtTheSecondDeleteLeavesTheFirstCloneAndTouchesNoMore) {

@@ -1,5 +1,5 @@
 // The fetch of a song off a phone into the dated import folder: only a complete file is
-// handed on.
+// handed on, and a complete one is, whenever the cancel flag went up.
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "copy/NewCopyThread.h"
@@ -113,6 +113,41 @@ TEST_F(StagingFetchTest, AFailedOrUnsentHelperCopyIsCheckedAndNotHandedOn) {
 TEST_F(StagingFetchTest, AWaitEndedByCancelNeverHandsOnTheFileTheHelperMayStillWrite) {
     EXPECT_FALSE(fetchBy(Helper::NeverAnswers));
     EXPECT_FALSE(target.exists());
+}
+
+TEST_F(StagingFetchTest, ADirectFetchIsJudgedByWhatItLeftNotByTheCancelFlag) {
+    // As the device's file service does: stopped by the flag it removes its part.
+    struct Case {
+        const char* what;
+        bool stoppedByCancel;
+        bool handedOn;
+    } cases[] = {
+        {"Cancel pressed after the last byte came", false, true},
+        {"Cancel pressed during the transfer", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Module1::CancelList = false;
+        CopyJob::phoneTransfers().directGet = [&c](const QString&, const FolderItem& dest, bool) {
+            QFile f(dest.path());
+            f.open(QIODevice::WriteOnly);
+            f.write(c.stoppedByCancel ? "half" : "whole song");
+            f.close();
+            Module1::CancelList = true;
+            if (c.stoppedByCancel) f.remove();
+        };
+        bool complete = false;
+        Thread::start<Body>([&](Thread& self) {
+            complete = Staging::fetch(Staging::Route::Direct, self, ":iTunes_Control:Music:F00:S.mp3",
+                                      2048000, target, [&](const FolderItem& f) {
+                                          checked.push_back(f);
+                                      });
+        });
+        ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+        EXPECT_EQ(complete, c.handedOn);
+        EXPECT_EQ(target.exists(), c.handedOn);
+        EXPECT_TRUE(checked.empty()); // the helper's error check is the helper route's
+    }
 }
 
 TEST_F(StagingFetchTest, ATargetNamesOnlyAPlainNameInsideItsFolder) {
