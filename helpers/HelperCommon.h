@@ -32,9 +32,17 @@ inline Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-// One reply line, flushed at once: the program reads the output as it comes.
+// One reply line, flushed at once: the program reads the output as it comes. Text that came
+// from the device (a model name) can hold line breaks; they become blanks, so whatever the
+// device says stays inside its one reply and cannot pass for another.
+inline QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0)) c = QLatin1Char(' ');
+    return text;
+}
+
 inline void say(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
+    std::fputs(oneLine(text).toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -32,6 +32,7 @@ void iPhoneConShell::Close() {
 void iPhoneConShell::ConnectiPhone() {
     if (IsRunning()) DisconnectiPhone();
     Close();
+    partial_.clear(); // what the watcher before printed is not this one's
     const FolderItem resources = iPhoneShell::resourcesFolder();
     const FolderItem helper =
         resources.isNil() ? FolderItem() : resources.child(QStringLiteral("Varnholt"));
@@ -46,9 +47,18 @@ void iPhoneConShell::DisconnectiPhone() {
 }
 
 void iPhoneConShell::Event_DataAvailable(const QByteArray& chunk) {
-    const QString text = QString::fromUtf8(chunk);
-    MobileDevice::appendLog(text);
-    if (!text.contains(QStringLiteral("Disconnected from Callback"))) return;
+    MobileDevice::appendLog(QString::fromUtf8(chunk));
+    // Only a whole line that is the report counts, however the output arrives.
+    partial_ += chunk;
+    bool gone = false;
+    qsizetype end;
+    while ((end = partial_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(partial_.constData(), end).trimmed();
+        partial_.remove(0, end + 1);
+        if (line == QLatin1String("Disconnected from Callback")) gone = true;
+    }
+    if (!gone) return;
+    partial_.clear();
     MobileDevice::appendLog(QStringLiteral("\rCallback Disconnected\r"));
     Module1::MobileDeviceFound = false;
     // Closes this very process too; nothing of this object is used after it.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QObject>
 
 #include <memory>
@@ -29,4 +30,5 @@ public:
 
 private:
     std::unique_ptr<HelperProcess> process_;
+    QByteArray partial_; // output after the last line end
 };

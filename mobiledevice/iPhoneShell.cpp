@@ -40,12 +40,6 @@ const QStringList kSendFailures = {QStringLiteral("File Creation Failed"),
                                    QStringLiteral("Copy to iPhone Failed. ERROR totalread."),
                                    QStringLiteral("Failed: Local File NULL")};
 
-bool containsAny(const QString& s, const QStringList& texts) {
-    for (const QString& t : texts)
-        if (s.contains(t)) return true;
-    return false;
-}
-
 } // namespace
 
 iPhoneShell::iPhoneShell(std::unique_ptr<HelperProcess> process, QObject* parent)
@@ -82,8 +76,11 @@ void iPhoneShell::setHelperArguments(const QStringList& arguments) {
 }
 
 bool iPhoneShell::isSafeField(const QString& field) {
+    // The helper splits a command at " ||| ": a field that holds the bars, or that starts or
+    // ends with a blank beside the separator, could be split elsewhere than where it was put.
     return !field.contains(QChar('\n')) && !field.contains(QChar('\r')) &&
-           !field.contains(QChar(0)) && !field.contains(kSeparator);
+           !field.contains(QChar(0)) && !field.contains(QStringLiteral("|||")) &&
+           !field.startsWith(QLatin1Char(' ')) && !field.endsWith(QLatin1Char(' '));
 }
 
 bool iPhoneShell::IsRunning() const {
@@ -255,15 +252,15 @@ void iPhoneShell::advanceProgress(int dots) {
 }
 
 void iPhoneShell::Event_DataAvailable(const QByteArray& chunk) {
-    const QString text = QString::fromUtf8(chunk);
     // Logged exactly as it came.
-    MobileDevice::appendLog(text);
+    MobileDevice::appendLog(QString::fromUtf8(chunk));
 
-    partial_ += text;
+    partial_ += chunk;
     const int generation = generation_;
     qsizetype end;
-    while ((end = partial_.indexOf(QLatin1Char('\n'))) >= 0) {
-        const QString line = partial_.left(end + 1);
+    while ((end = partial_.indexOf('\n')) >= 0) {
+        // A line is decoded whole: a character split over two arrivals is put together first.
+        const QString line = QString::fromUtf8(partial_.constData(), end + 1);
         partial_.remove(0, end + 1);
         const int counted = partialDots_;
         partialDots_ = 0;
@@ -272,41 +269,77 @@ void iPhoneShell::Event_DataAvailable(const QByteArray& chunk) {
         if (generation != generation_) return;
     }
     // Progress dots come without a line end: count them as they arrive.
-    if (!partial_.isEmpty() && partial_.count(QLatin1Char('.')) == partial_.size()) {
+    if (!partial_.isEmpty() && partial_.count('.') == partial_.size()) {
         advanceProgress(int(partial_.size()) - partialDots_);
         partialDots_ = int(partial_.size());
     }
 }
 
+namespace {
+
+// The texts of the replies that are the whole line, blanks around them aside.
+const QString kIdle = QStringLiteral("Callback Registered, IDLE...");
+const QString kPairingIssue = QStringLiteral("failed, Pairing Issue");
+const QStringList kConnected = {QStringLiteral("Connection established."),
+                                QStringLiteral("established.")};
+const QString kRegistered = QStringLiteral("True-Registered");
+const QString kNotConnected = QStringLiteral("False-isconnected");
+const QString kModel = QStringLiteral("Model = ");
+
+} // namespace
+
 void iPhoneShell::handleLine(const QString& line, int dotsCounted) {
     const int generation = generation_;
-    if (line.contains(QStringLiteral("Callback Registered, IDLE... "))) {
+    // Each line is one reply, taken as a whole: a text that only appears inside a line (in
+    // a model name the device chose, say) is no reply. Progress dots that run into the
+    // reply after them are counted and set aside.
+    qsizetype dots = 0;
+    while (dots < line.size() && line.at(dots) == QLatin1Char('.'))
+        ++dots;
+    if (outstanding_ && outstanding_->kind == Request::Song) {
+        // Dots counted while the line was still coming are not counted again.
+        advanceProgress(int(dots) - dotsCounted);
+    }
+    const QString rest = line.mid(dots);
+    const QString reply = rest.trimmed();
+    if (reply.isEmpty()) return;
+
+    if (reply.startsWith(kModel)) {
+        // The rest of the line is the device's: nothing in it is read as another reply.
+        const QString name = reply.mid(kModel.size());
+        if (name.startsWith(QLatin1String("iPod"))) {
+            isiPhone = false;
+            modelStr = rest.mid(rest.indexOf(kModel) + kModel.size());
+            displayNameMD = QStringLiteral("iPod touch");
+            GetPrefs();
+        } else if (name.startsWith(QLatin1String("iPhone"))) {
+            isiPhone = true;
+            modelStr = rest.mid(rest.indexOf(kModel) + kModel.size());
+            displayNameMD = QStringLiteral("iPhone");
+            connectInProgress = false;
+        }
+        return;
+    }
+    if (reply == kIdle) {
         callbackRegistered = true;
         connectInProgress = false;
+        return;
     }
-    if (line.contains(QStringLiteral("failed, Pairing Issue"))) iPhonePairingWindow::showModal();
-    if (generation != generation_) return;
-    if (line.contains(QStringLiteral("established."))) {
+    if (reply == kPairingIssue) {
+        iPhonePairingWindow::showModal();
+        return;
+    }
+    if (kConnected.contains(reply)) {
         isConnectediPhone = true;
         WriteLine(QStringLiteral("reg afc"));
+        return;
     }
-    if (line.contains(QStringLiteral("True-Registered"))) {
+    if (reply == kRegistered) {
         isRegisterediPhone = true;
         GetModel();
+        return;
     }
-    const QString model = QStringLiteral("Model = ");
-    if (line.contains(model + QStringLiteral("iPod"))) {
-        isiPhone = false;
-        modelStr = line.mid(line.indexOf(model) + model.size());
-        displayNameMD = QStringLiteral("iPod touch");
-        GetPrefs();
-    } else if (line.contains(model + QStringLiteral("iPhone"))) {
-        isiPhone = true;
-        modelStr = line.mid(line.indexOf(model) + model.size());
-        displayNameMD = QStringLiteral("iPhone");
-        connectInProgress = false;
-    }
-    if (line.contains(QStringLiteral("False-isconnected"))) {
+    if (reply == kNotConnected) {
         isConnectediPhone = isRegisterediPhone = timeToDisconnect = false;
         WriteLine(QStringLiteral("quit"));
         ConnectiPhone();
@@ -316,14 +349,9 @@ void iPhoneShell::handleLine(const QString& line, int dotsCounted) {
     // The reply to the request that went out, if this is one.
     if (!outstanding_) return;
     const bool sending = outstanding_->kind == Request::PutPrefs;
-    const bool success = line.contains(sending ? kSent : kFetched);
-    const bool failure = !success && containsAny(line, sending ? kSendFailures : kFetchFailures);
-    if (!success && !failure) {
-        // Dots counted while the line was still coming are not counted again.
-        if (outstanding_->kind == Request::Song)
-            advanceProgress(int(line.count(QLatin1Char('.'))) - dotsCounted);
-        return;
-    }
+    const bool success = reply.startsWith(sending ? kSent : kFetched);
+    const bool failure = !success && (sending ? kSendFailures : kFetchFailures).contains(reply);
+    if (!success && !failure) return;
     const Request kind = outstanding_->kind;
     outstanding_.reset();
     answer(kind, success);

@@ -23,7 +23,8 @@
 //
 // File requests go out one at a time: the next one is sent when the helper has answered the
 // one before, so that a reply is always matched to the request it answers. Replies are read
-// by the line; a reply split over two arrivals of output is put together first.
+// by the line, each line one whole reply; a reply split over two arrivals of output is put
+// together first.
 class iPhoneShell : public QObject {
     Q_OBJECT
 public:
@@ -92,7 +93,8 @@ public:
     static QStringList helperArguments();
     static void setHelperArguments(const QStringList& arguments);
 
-    // Whether `field` can go into a command line: no line break, NUL or field separator.
+    // Whether `field` can go into a command line: no line break, NUL or separator bars, and no
+    // blank at either end.
     static bool isSafeField(const QString& field);
 
 private:
@@ -117,7 +119,7 @@ private:
     std::unique_ptr<HelperProcess> process_;
     std::deque<Pending> queue_;
     std::optional<Pending> outstanding_;
-    QString partial_;      // output after the last line end
+    QByteArray partial_;   // output after the last line end
     int partialDots_ = 0;  // progress dots of partial_ already counted
     int generation_ = 0;   // counts starts and stops: a reply handled under an older one is moot
     bool closing_ = false; // our own Close() is ending the process

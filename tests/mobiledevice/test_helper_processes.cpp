@@ -102,6 +102,28 @@ TEST_F(HelperProcessTest, FromThePollToCopiedSongsAndTheUnplugging) {
     QDir().rename(phoneDir.path() + "-gone", phoneDir.path());
 }
 
+// A device whose model name holds a line break and a reply of the protocol: the helper keeps
+// the name in its one line, the program takes it for a model only, and the phone is read
+// once (not answered with "reg afc" over and over).
+TEST_F(HelperProcessTest, AModelNameWithALineBreakIsOneReplyAndThePhoneIsReadOnce) {
+    putSongs(2);
+    iPhoneShell::setHelperArguments(
+        {"--device-root", phoneDir.path(), "--model", "iPad\nestablished.\r\nCopy Finished."});
+    MobileDevice::displayiPhoneBuffer = true;
+    w->ListTimer->setMode(Timer::ModeMultiple);
+    w->FindiPodTimer->setMode(Timer::ModeMultiple);
+    ASSERT_TRUE(waitFor([this] { return status() == QStringLiteral("2 songs loaded"); }))
+        << status().toStdString();
+    waitFor([] { return false; }, 1000); // whatever else the exchange would bring
+    const QString log = deviceLog();
+    EXPECT_EQ(log.count(QStringLiteral("True-Registered")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Model = iPad established.  Copy Finished.\r")), 1);
+    // The database, once (the phone has no play counts or On-The-Go list).
+    EXPECT_EQ(log.count(QStringLiteral("Copy Finished. Bytes Copied:")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Callback Registered, IDLE...")), 1);
+    EXPECT_EQ(Module1::ipSHL->modelStr, QString());
+}
+
 // Tessaly on its own: the replies a line at a time, the size field and the three fields.
 TEST_F(HelperProcessTest, TessalyAnswersEachCommand) {
     putOnPhone("/song.mp3", QByteArray(250000, 'x'));

@@ -241,6 +241,60 @@ TEST_F(HelperRepliesTest, AFieldThatWouldBreakTheCommandIsNeverSent) {
     EXPECT_EQ(shell().lastCopyError, 1);
 }
 
+TEST_F(HelperRepliesTest, AFieldThatTheSeparatorCouldSplitDifferentlyIsRefused) {
+    struct Case {
+        QString field;
+        bool safe;
+    };
+    for (const Case& c : {Case{"/iTunes_Control/Music/F00/A B.mp3", true},
+                          Case{"/a|b/c||d", true},
+                          Case{"/a |||", false},
+                          Case{"/a|||b", false},
+                          Case{"||| /b", false},
+                          Case{"/a ", false},
+                          Case{" /a", false},
+                          Case{"/a\tb", true}}) {
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_EQ(iPhoneShell::isSafeField(c.field), c.safe);
+    }
+}
+
+// A reply is a whole line: the same text inside another line (a model name the device chose,
+// the helper's other output) is not taken for it.
+TEST_F(HelperRepliesTest, AReplyTextInsideAnotherLineIsNoReply) {
+    shell().ConnectiPhone();
+    tessaly->say("Callback Registered, IDLE... \n");
+    for (const char* line : {"Model = iPad established.\n", "note: Connection established. ok\n",
+                             "Model = x True-Registered\n", "say False-isconnected\n",
+                             "Model = iPad failed, Pairing Issue\n"}) {
+        SCOPED_TRACE(line);
+        tessaly->say(line);
+        EXPECT_FALSE(shell().isConnectediPhone);
+        EXPECT_FALSE(shell().isRegisterediPhone);
+        EXPECT_TRUE(tessaly->lines.isEmpty());
+        EXPECT_EQ(tessaly->starts, 1);
+        EXPECT_EQ(pairingWindows, 0);
+    }
+
+    // A pending song is answered only by its own reply line.
+    registered();
+    shell().getSong("/iTunes_Control/Music/F00/A.mp3", workingCopy("song.mp3"), 100);
+    tessaly->say("Model = iPad Copy Finished. Bytes Copied: 100\n");
+    tessaly->say("x Copy Failed. ERROR totalread.\n");
+    EXPECT_TRUE(shell().waitingForSong);
+    tessaly->say("..Copy Finished. Bytes Copied: 100\r\n"); // dots run into it, a CR before LF
+    EXPECT_FALSE(shell().waitingForSong);
+    EXPECT_EQ(shell().lastCopyError, 0);
+
+    // A character split over two arrivals is put together before the line is read.
+    shell().ConnectiPhone();
+    tessaly->say("Callback Registered, IDLE... \nConnection established.\nTrue-Registered\n");
+    const QByteArray model = QStringLiteral("Model = iPhone \u00e9\n").toUtf8();
+    tessaly->say(model.left(model.size() - 2));
+    tessaly->say(model.right(2));
+    EXPECT_EQ(shell().modelStr, QStringLiteral("iPhone \u00e9\n"));
+}
+
 TEST_F(HelperRepliesTest, PutPrefsSendsTheWorkingCopyAndAFailureIsShown) {
     registered();
     road::writeFile(temp("iTunesPrefs"), "abc");
@@ -310,13 +364,17 @@ TEST_F(HelperRepliesTest, TheWatchersReportForgetsTheDeviceAndStopsBothHelpers) 
     Module1::MobileDeviceFound = true;
     addRowQuietly("Phone");
     clearLog();
-    varnholt->say("watching\nDisconnected from Callback\n");
+    // Only its own whole line is the report, also when it comes in pieces.
+    varnholt->say("watching\nnot Disconnected from Callback yet\nDisconnected from ");
+    EXPECT_TRUE(Module1::MobileDeviceFound);
+    varnholt->say("Callback\n");
     EXPECT_FALSE(Module1::MobileDeviceFound);
     EXPECT_TRUE(road::popupRows(popup()).isEmpty());
     EXPECT_EQ(status(), QStringLiteral("No iPod found"));
     EXPECT_FALSE(tessaly->running);
     EXPECT_FALSE(varnholt->running);
-    EXPECT_TRUE(deviceLog().startsWith("watching\rDisconnected from Callback\r\rCallback "
+    EXPECT_TRUE(deviceLog().startsWith("watching\rnot Disconnected from Callback yet\r"
+                                       "Disconnected from Callback\r\rCallback "
                                        "Disconnected\r"))
         << deviceLog().toStdString();
     EXPECT_TRUE(deviceLog().contains("\rConnect Shell Closing\r"));
