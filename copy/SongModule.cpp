@@ -133,11 +133,7 @@ FolderItem convertiPodPath(int volumeIndex, const QString& path) {
     // a file of the user's) is no song of the device: there is no source, as for a path into
     // a folder that is not there. A file inside is given by its resolved path, so what is
     // read is what was checked.
-    if (!item.isNil() && item.exists()) {
-        if (!item.resolvesInside(volume)) return FolderItem();
-        if (const std::optional<QString> resolved = item.canonicalPath())
-            return FolderItem(*resolved);
-    }
+    if (!item.isNil() && item.exists()) return item.resolvedInside(volume);
     return item;
 }
 

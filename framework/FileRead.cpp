@@ -28,12 +28,13 @@ Result fail(Failure f, int code) {
 }
 }  // namespace
 
-int openRegular(const QString& path, Failure* failure) {
+int openRegular(const QString& path, Failure* failure, LastPart last) {
     const auto says = [&](Failure f) {
         if (failure) *failure = f;
     };
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const int fd = ::open(NativePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (last == LastPart::NoFollow ? O_NOFOLLOW : 0);
+    const int fd = ::open(NativePath::encode(path).constData(), flags);
     if (fd < 0) {
         says(Failure::Missing);
         return -1;
@@ -52,10 +53,10 @@ int openRegular(const QString& path, Failure* failure) {
     return fd;
 }
 
-Result readWhole(const QString& path, qint64 maxBytes) {
+Result readWhole(const QString& path, qint64 maxBytes, LastPart last) {
     Fd f;
     Failure opened = Failure::None;
-    f.fd = openRegular(path, &opened);
+    f.fd = openRegular(path, &opened, last);
     if (f.fd < 0) return fail(opened, opened == Failure::NotRegular ? 0 : errno);
     struct stat st {};
     if (::fstat(f.fd, &st) != 0) return fail(Failure::ReadError, errno);

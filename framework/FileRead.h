@@ -37,7 +37,12 @@ inline constexpr qint64 kMaxLibraryBytes = 1024 * kMiB;
 // Text documents shown in a window (help, read-me, RTF).
 inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
-Result readWhole(const QString& path, qint64 maxBytes);
+// Whether a link as the path's last part is followed. A caller that checked where the path
+// leads (a device file that must stay on its volume) opens with NoFollow, so a link put in
+// its place after the check is refused instead of followed.
+enum class LastPart { Follow, NoFollow };
+
+Result readWhole(const QString& path, qint64 maxBytes, LastPart last = LastPart::Follow);
 
 // A window is read a part of this many bytes at a time (at least): a part is still in the
 // processor's cache while its reader goes through it.
@@ -92,6 +97,7 @@ bool isRegularFile(const QString& path);
 // For a reader that streams a file instead of reading it whole (the file copier): the file
 // opened for reading the same way (without blocking, a regular file only), its descriptor
 // given to the caller, who closes it; -1 otherwise, with *failure saying why.
-int openRegular(const QString& path, Failure* failure = nullptr);
+int openRegular(const QString& path, Failure* failure = nullptr,
+                LastPart last = LastPart::Follow);
 
 }  // namespace FileRead

@@ -112,6 +112,12 @@ bool FolderItem::resolvesInside(const FolderItem& folder) const {
     return self->startsWith(*top + QLatin1Char('/'));
 }
 
+FolderItem FolderItem::resolvedInside(const FolderItem& folder) const {
+    if (!resolvesInside(folder)) return {};
+    const std::optional<QString> self = canonicalPath();
+    return self ? FolderItem(*self) : FolderItem();
+}
+
 bool FolderItem::isReadable() const { return ::access(native(p()).constData(), R_OK) == 0; }
 bool FolderItem::isWriteable() const { return ::access(native(p()).constData(), W_OK) == 0; }
 

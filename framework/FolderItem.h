@@ -38,6 +38,9 @@ public:
     // Whether the item, links followed, is folder itself or lies inside it (folder's links
     // followed too). False when either does not exist.
     bool resolvesInside(const FolderItem& folder) const;
+    // The item by its resolved path when it resolves inside folder (as resolvesInside), so
+    // that what is opened later is what was checked; nil otherwise.
+    FolderItem resolvedInside(const FolderItem& folder) const;
     bool isReadable() const;
     bool isWriteable() const;
     qint64 length() const;  // bytes; 0 when missing or a folder

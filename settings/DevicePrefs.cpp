@@ -28,15 +28,35 @@ std::optional<QByteArray> rewritten(const QByteArray& content, bool manual,
     return out;
 }
 
-FolderItem iTunesFolder(const FolderItem& volumeRoot) {
+FolderItem controlFolder(const FolderItem& volumeRoot) {
     if (volumeRoot.isNil()) return {};
     const FolderItem control = volumeRoot.child(QStringLiteral("iPod_Control"));
-    return control.isNil() ? FolderItem() : control.child(QStringLiteral("iTunes"));
+    return control.isDirectory() ? control.resolvedInside(volumeRoot) : FolderItem();
+}
+
+FolderItem iTunesFolder(const FolderItem& volumeRoot) {
+    const FolderItem control = controlFolder(volumeRoot);
+    if (control.isNil()) return {};
+    const FolderItem iTunes = control.child(QStringLiteral("iTunes"));
+    return iTunes.isDirectory() ? iTunes.resolvedInside(volumeRoot) : FolderItem();
+}
+
+FolderItem mountedFile(const FolderItem& volumeRoot) {
+    const FolderItem iTunes = iTunesFolder(volumeRoot);
+    if (iTunes.isNil()) return {};
+    const FolderItem file = iTunes.child(kFileName);
+    return file.exists() ? file.resolvedInside(volumeRoot) : FolderItem();
+}
+
+FolderItem mountedTarget(const FolderItem& volumeRoot) {
+    const FolderItem iTunes = iTunesFolder(volumeRoot);
+    return iTunes.isNil() ? FolderItem() : iTunes.child(kFileName);
 }
 
 std::optional<QByteArray> read(const FolderItem& file) {
     if (file.isNil()) return std::nullopt;
-    FileRead::Result r = FileRead::readWhole(file.path(), FileRead::kMaxPrefsBytes);
+    FileRead::Result r =
+        FileRead::readWhole(file.path(), FileRead::kMaxPrefsBytes, FileRead::LastPart::NoFollow);
     if (!r) return std::nullopt;
     return std::move(*r.bytes);
 }
@@ -45,8 +65,15 @@ WriteResult replaceWhole(const FolderItem& file, const QByteArray& content) {
     WriteResult result;
     const QByteArray target = NativePath::encode(file.path());
     const QByteArray temporary = target + ".korvessa-new";
-    // O_NOFOLLOW: a link left under the temporary name is not written through.
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    // Whatever is left under the temporary name (a link, or a second name of another file)
+    // goes first, and the file is made new: nothing is written through it.
+    if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+        result.writeFailed = true; // a folder under that name, say
+        result.error = errno;
+        return result;
+    }
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         result.writeFailed = true;
         result.error = errno;

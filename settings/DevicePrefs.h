@@ -33,14 +33,30 @@ bool diskUseOn(const QByteArray& content);
 std::optional<QByteArray> rewritten(const QByteArray& content, bool manual,
                                     std::optional<bool> diskUse);
 
-// "iPod_Control/iTunes" of a mounted iPod's root; nil when a level cannot be had.
-FolderItem iTunesFolder(const FolderItem& volumeRoot);
+// A mounted iPod's files are only read and written where they lie on its volume: a file or
+// folder that is a link leading off the volume (to a file or folder of the user's) is taken
+// as missing, as the song paths are (FolderItem::resolvedInside).
 
-// The whole file, through the bounded reader of outside files; nothing when it cannot be read.
+// "iPod_Control" of a mounted iPod's root, by its resolved path; nil when it is not there or
+// leads off the volume.
+FolderItem controlFolder(const FolderItem& volumeRoot);
+// "iPod_Control/iTunes" of a mounted iPod's root, by its resolved path; nil when a level is
+// not there or leads off the volume.
+FolderItem iTunesFolder(const FolderItem& volumeRoot);
+// The iTunesPrefs to read: by its resolved path when it is there on the volume; nil when it
+// is missing or leads off the volume.
+FolderItem mountedFile(const FolderItem& volumeRoot);
+// Where a rewrite puts iTunesPrefs: its name in the resolved iTunes folder (a link there is
+// replaced, never written through); nil when the folder is missing or off the volume.
+FolderItem mountedTarget(const FolderItem& volumeRoot);
+
+// The whole file, through the bounded reader of outside files, a link as its last part not
+// followed; nothing when it cannot be read.
 std::optional<QByteArray> read(const FolderItem& file);
 
 // Replaces `file` with `content`, whole or not at all: the bytes go to a temporary file
-// beside it, which is renamed over it once complete, so a failed write leaves the old file
+// beside it, made new (never one that was there, nor through a link), which is renamed over
+// it once complete, so a failed write leaves the old file
 // as it was. On failure the temporary file is removed and `error` holds the errno of the
 // failing step: making or writing the temporary file (writeFailed), or putting it in place.
 struct WriteResult {

@@ -42,19 +42,22 @@ void MainWindow::ForceManualMode() {
     if (Module1::MobileDeviceFound) return;
 
     const bool direct = MobileDevice::connected;
-    FolderItem file;
+    FolderItem file, target;
     if (!direct) {
-        const FolderItem iTunes = need(DevicePrefs::iTunesFolder(selectedVolume(*this)));
-        if (need(iTunes.child(DevicePrefs::kShuffleMarker)).exists()) {
+        // A folder or file that leads off the iPod's volume is one the iPod does not have.
+        const FolderItem root = selectedVolume(*this);
+        const FolderItem iTunes = DevicePrefs::iTunesFolder(root);
+        if (!iTunes.isNil() && need(iTunes.child(DevicePrefs::kShuffleMarker)).exists()) {
             Module1::KillProcess(QStringLiteral("iTunes"));
             ShuffleAttachedWindow::Open();
             return;
         }
-        file = need(iTunes.child(DevicePrefs::kFileName));
+        file = DevicePrefs::mountedFile(root);
+        target = DevicePrefs::mountedTarget(root);
     } else {
-        file = WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
+        file = target = WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
     }
-    if (!file.exists()) return;
+    if (file.isNil() || target.isNil() || !file.exists()) return;
 
     const std::optional<QByteArray> content = DevicePrefs::read(file);
     if (!content) throw NilObjectException("NilObjectException: iTunesPrefs cannot be read");
@@ -75,8 +78,8 @@ void MainWindow::ForceManualMode() {
     if (!Dialogs::instance().askYesNo(questionText(), DialogIcon::Caution, kQuestionTitle))
         return; // No: the device is left exactly as it is.
 
-    const DevicePrefs::WriteResult written = DevicePrefs::replaceWhole(file, *manual);
+    const DevicePrefs::WriteResult written = DevicePrefs::replaceWhole(target, *manual);
     if (!written.ok)
         throw NilObjectException("NilObjectException: iTunesPrefs cannot be written");
-    if (direct) DevicePrefs::phoneTransfers().put(file, DevicePrefs::kPhonePath);
+    if (direct) DevicePrefs::phoneTransfers().put(target, DevicePrefs::kPhonePath);
 }

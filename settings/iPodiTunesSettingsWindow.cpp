@@ -37,10 +37,9 @@ FolderItem selectedRowVolume() {
     return Platform::volume(Module1::aAvailableiPods[row]);
 }
 
+// A folder that leads off the volume counts as not there.
 bool hasiPodControl(const FolderItem& root) {
-    if (root.isNil()) return false;
-    const FolderItem control = root.child(QStringLiteral("iPod_Control"));
-    return !control.isNil() && control.exists();
+    return !DevicePrefs::controlFolder(root).isNil();
 }
 
 void noLongerConnected() {
@@ -176,8 +175,7 @@ void iPodiTunesSettingsWindow::ReadiPodPrefs() {
             OKButton->setEnabled(false);
             return;
         }
-        const FolderItem iTunes = DevicePrefs::iTunesFolder(root);
-        file = iTunes.isNil() ? FolderItem() : iTunes.child(DevicePrefs::kFileName);
+        file = DevicePrefs::mountedFile(root);
     } else {
         source_ = Source::Phone;
         file = workingCopy();
@@ -268,8 +266,7 @@ void iPodiTunesSettingsWindow::WriteiPodPref() {
         refuseShortContent();
         return;
     }
-    const FolderItem iTunes = DevicePrefs::iTunesFolder(root);
-    const FolderItem file = iTunes.isNil() ? FolderItem() : iTunes.child(DevicePrefs::kFileName);
+    const FolderItem file = DevicePrefs::mountedTarget(root);
     if (file.isNil()) {
         noLongerConnected();
         return;

@@ -12,6 +12,9 @@
 #include "support/SampleIpod.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
 #include <sys/stat.h>
 
 class DevicePrefsFixture : public SettingsFixture {
@@ -96,6 +99,28 @@ protected:
         return n;
     }
 
+    // A folder of the user's, off the iPod's volume, that a link on the iPod leads to: every
+    // file in it (by its path inside) with its bytes and modification time, to show that
+    // nothing in it changes.
+    QMap<QString, QPair<QByteArray, qint64>> outsideHoldings() const {
+        QMap<QString, QPair<QByteArray, qint64>> held;
+        QDirIterator it(outside.path(), QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            held.insert(path.mid(outside.path().size()),
+                        {readBytes(path), QFileInfo(path).lastModified().toMSecsSinceEpoch()});
+        }
+        return held;
+    }
+    // Replaces `path` on the iPod with a link to `target`.
+    static void linkTo(const QString& target, const QString& path) {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+    }
+
+    QTemporaryDir outside;
     ScopedFakeVolumes volumes;
     FolderItem root;
     QStringList puts;

@@ -232,6 +232,66 @@ TEST_F(AdvancedSettingsTest, AFailedRenameIsReportedWithItsCode) {
     EXPECT_FALSE(iPodiTunesSettingsWindow::exists());
 }
 
+// The sheet on an iPod whose iTunesPrefs, iTunes folder or iPod_Control folder is a link off
+// its volume: it shows what it shows for the file or folder missing, Change says so too,
+// and no byte of the user's file reaches the iPod, nor does anything outside change.
+TEST_F(AdvancedSettingsTest, ALinkOffTheVolumeIsShownAsMissingAndNothingIsWritten) {
+    const QString noFile = QStringLiteral(
+        "The iPod settings were not changed: its iTunesPrefs file could not be read or is too "
+        "short.");
+    const QString gone =
+        QStringLiteral("iPod (Korvessa Sample iPod) no longer connected to computer.");
+    attachiPod();
+    writeBytes(prefsPath(), prefsBytes(0, 1)); // the iPod's own, manual
+    const QByteArray users = prefsBytes(1, 0);  // the user's files: automatic, and a "key"
+    writeBytes(outside.filePath("automatic"), users);
+    writeBytes(outside.filePath("key"), QByteArray(600, 'k'));
+    for (const char* folder : {"iPod_Control/iTunes", "iTunes"}) {
+        ASSERT_TRUE(QDir(outside.path()).mkpath(folder));
+        writeBytes(outside.filePath(folder) + "/iTunesPrefs", users);
+    }
+    const auto before = outsideHoldings();
+
+    struct Case {
+        const char* name;
+        QString target; // what the link leads to
+        QString link;   // the iPod's entry made a link
+        QString message;
+    };
+    const QString control = root.path() + "/iPod_Control";
+    for (const Case& c : {Case{"file, automatic", outside.filePath("automatic"), prefsPath(), noFile},
+                          Case{"file, a key", outside.filePath("key"), prefsPath(), noFile},
+                          Case{"iTunes folder", outside.filePath("iTunes"), iTunesPath(), noFile},
+                          Case{"iPod_Control", outside.filePath("iPod_Control"), control, gone}}) {
+        SCOPED_TRACE(c.name);
+        const QString own = c.link + "-own";
+        ASSERT_TRUE(QFile::rename(c.link, own));
+        linkTo(c.target, c.link);
+        dialogs.clear();
+        iPodiTunesSettingsWindow* w = openSheet();
+        if (c.message == gone) {
+            EXPECT_EQ(w, nullptr);
+            EXPECT_EQ(dialogs.messages(), QStringList{gone});
+        } else {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->PrefData.isEmpty());
+            EXPECT_FALSE(w->ManuallyManageCheckbox->isChecked());
+            EXPECT_FALSE(w->EnableDiskUseCheckbox->isChecked());
+            tick(*w);
+            w->ManuallyManageCheckbox->click();
+            w->OKButton->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dialogs.messages(), QStringList{c.message});
+        }
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(outsideHoldings(), before);
+        QFile::remove(c.link);
+        ASSERT_TRUE(QFile::rename(own, c.link));
+        EXPECT_EQ(readBytes(prefsPath()), prefsBytes(0, 1));
+        EXPECT_TRUE(leftovers(iTunesPath()).isEmpty());
+    }
+}
+
 TEST_F(AdvancedSettingsTest, DirectPathRewritesTheWorkingCopyAndSendsIt) {
     phoneFile = prefsBytes(1, 1);
     writeBytes(workingCopyPath(), "stale copy");

@@ -155,4 +155,67 @@ TEST_F(ManualModeTest, AFailedWriteKeepsTheOriginalFile) {
     EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("NilObject in Build New List")));
 }
 
+// A link on the iPod that leads off its volume is a file the iPod does not have: the user's
+// file it leads to is never read, so no question is asked, and nothing is written on the
+// iPod or outside. A link that stays on the volume is followed as the song paths are.
+TEST_F(ManualModeTest, APrefsLinkOffTheVolumeIsAFileTheiPodDoesNotHave) {
+    attachiPod(); // found and read without prefs
+    const QByteArray users = prefsBytes(1, 0); // 1 at byte 10, as an automatic iPod's
+    writeBytes(outside.filePath("mine"), users);
+    ASSERT_TRUE(QDir(outside.path()).mkpath("iTunes"));
+    writeBytes(outside.filePath("iTunes/iTunesPrefs"), users);
+    const auto before = outsideHoldings();
+
+    struct Case {
+        const char* name;
+        QString link;
+        std::function<void()> lay;
+    };
+    for (const Case& c :
+         {Case{"the file", prefsPath(), [&] { linkTo(outside.filePath("mine"), prefsPath()); }},
+          Case{"the iTunes folder", iTunesPath(),
+               [&] {
+                   ASSERT_TRUE(QDir(root.path()).rename("iPod_Control/iTunes",
+                                                        "iPod_Control/iTunes-own"));
+                   linkTo(outside.filePath("iTunes"), iTunesPath());
+               }}}) {
+        SCOPED_TRACE(c.name);
+        c.lay();
+        dialogs.clear();
+        dialogs.queueButton(DialogButton::Yes);
+        runner.clearCalls();
+        main->ListAction();
+        Scheduler::instance().runUntilIdle();
+        EXPECT_TRUE(questions().isEmpty());
+        EXPECT_EQ(iTunesKills(), 0u);
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_TRUE(leftovers(iTunesPath()).isEmpty());
+        EXPECT_EQ(outsideHoldings(), before);
+    }
+}
+
+TEST_F(ManualModeTest, APrefsLinkThatStaysOnTheVolumeIsFollowedAndReplaced) {
+    attachiPod();
+    const QByteArray before = prefsBytes(1, 0);
+    writeBytes(iTunesPath() + "/prefs-elsewhere", before);
+    linkTo(iTunesPath() + "/prefs-elsewhere", prefsPath());
+    dialogs.clear();
+    dialogs.queueButton(DialogButton::Yes);
+    main->ListAction();
+    Scheduler::instance().runUntilIdle();
+    EXPECT_EQ(questions(), QStringList{kQuestion});
+    EXPECT_FALSE(QFileInfo(prefsPath()).isSymLink()); // the link is replaced, not written through
+    EXPECT_EQ(readBytes(prefsPath()), with(with(before, 10, 0), 31, 1));
+    EXPECT_EQ(readBytes(iTunesPath() + "/prefs-elsewhere"), before);
+}
+
+// A link put in the file's place after its way was checked is not followed by the open.
+TEST_F(ManualModeTest, TheReadDoesNotFollowALinkAsTheLastPart) {
+    writeBytes(outside.filePath("mine"), prefsBytes(1, 0));
+    const QString link = outside.filePath("link");
+    ASSERT_TRUE(QFile::link(outside.filePath("mine"), link));
+    EXPECT_FALSE(DevicePrefs::read(FolderItem(link)));
+    EXPECT_EQ(DevicePrefs::read(FolderItem(outside.filePath("mine"))), prefsBytes(1, 0));
+}
+
 } // namespace
