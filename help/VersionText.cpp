@@ -14,12 +14,37 @@ bool looksLikeVersion(const QString& line) {
     return line.size() <= 32 && shape.match(line).hasMatch();
 }
 
+namespace {
+struct HostPort {
+    QString host;
+    int port = -1; // none given
+};
+
+// The setting is a host with an optional port: "name", "name:8765", "[::1]:8765"; a bare
+// IPv6 address is a host without a port.
+HostPort settingHostPort(const QString& makerHost) {
+    const QUrl u(QStringLiteral("http://") + makerHost, QUrl::StrictMode);
+    if (u.isValid() && !u.host().isEmpty() && u.path().isEmpty() && u.userInfo().isEmpty())
+        return {u.host(), u.port()};
+    return {makerHost, -1};
+}
+} // namespace
+
 bool isAddressOnHost(const QString& line, const QString& makerHost) {
     const QUrl url(line, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()) return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    return textEquals(url.host(), makerHost);
+    int defaultPort = 0;
+    if (scheme == QLatin1String("http"))
+        defaultPort = 80;
+    else if (scheme == QLatin1String("https"))
+        defaultPort = 443;
+    else
+        return false;
+    const HostPort maker = settingHostPort(makerHost);
+    // The same server: its host, and its port, the scheme's own when the setting names none.
+    return textEquals(url.host(), maker.host) &&
+           url.port(defaultPort) == (maker.port < 0 ? defaultPort : maker.port);
 }
 
 std::optional<Content> parse(const QByteArray& bytes, const QString& makerHost) {

@@ -9,7 +9,8 @@
 //
 // Only a text that is what it claims to be is taken: a first line shaped like a version
 // ("4.1", "4.1.2", "4.2b3", "5.0 beta 2") and a second line that is an http or https address
-// on the maker's own host. An error page, a captive portal's login page or an empty file is
+// on the maker's own host and port (the setting is a host with an optional port; without one
+// the address's scheme's own port). An error page, a captive portal's login page or an empty file is
 // not a version text, so it is never announced as a new version and never decides which
 // page the browser opens.
 namespace VersionText {

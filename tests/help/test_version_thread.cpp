@@ -3,6 +3,7 @@
 #include "HelpFixture.h"
 
 #include "help/VersionText.h"
+#include "platform/ScopedEnvironment.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -120,6 +121,51 @@ TEST_F(VersionThreadTest, AnythingButAVersionTextIsNoVersionFile) {
         EXPECT_FALSE(versionFile().exists());
         EXPECT_TRUE(launcher.opens.empty());
         delete MainWindow::existing();
+    }
+}
+
+TEST_F(VersionThreadTest, AMakerHostWithAPortIsAnnouncedFromThatServer) {
+    MainWindow& w = startQuietly();
+    QString site; // the server's own address, known once it listens
+    TestHttpServer server(
+        [&](const QByteArray&) { return ok("4.1\r" + site.toUtf8() + "/download\r"); });
+    site = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    ScopedEnvironment maker("KORVESSA_MAKER_HOST", site.mid(7).toUtf8());
+    check(w, server.url());
+    NewVersionWindow* nv = NewVersionWindow::existing();
+    ASSERT_TRUE(nv);
+    EXPECT_TRUE(nv->isVisible());
+    EXPECT_EQ(Module1::webAddress, site + "/download");
+    nv->PushButton1->click();
+    EXPECT_TRUE(Scheduler::instance().runUntilIdle(5000));
+}
+
+TEST(VersionTextTest, AnAddressIsOnTheMakersHostAndPort) {
+    struct Case {
+        const char* address;
+        const char* maker;
+        bool on;
+    } cases[] = {
+        {"http://127.0.0.3:8765/download", "127.0.0.3:8765", true},
+        {"http://127.0.0.3:8766/download", "127.0.0.3:8765", false},
+        {"http://127.0.0.3/download", "127.0.0.3:8765", false},
+        {"http://127.0.0.4:8765/download", "127.0.0.3:8765", false},
+        // Without a port in the setting: the scheme's own.
+        {"http://www.korvessa.example/download", "www.korvessa.example", true},
+        {"http://www.korvessa.example:80/download", "www.korvessa.example", true},
+        {"https://www.korvessa.example/get", "www.korvessa.example", true},
+        {"https://www.korvessa.example:443/get", "www.korvessa.example", true},
+        {"http://www.korvessa.example:8080/download", "www.korvessa.example", false},
+        {"https://www.korvessa.example:80/get", "www.korvessa.example", false},
+        {"http://WWW.Korvessa.example/download", "www.korvessa.example", true},
+        {"http://[::1]:8765/download", "[::1]:8765", true},
+        {"http://[::1]/download", "::1", true},
+        {"http://[::1]:8765/download", "::1", false},
+        {"ftp://127.0.0.3:8765/download", "127.0.0.3:8765", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.address) + " / " + c.maker);
+        EXPECT_EQ(VersionText::isAddressOnHost(c.address, c.maker), c.on);
     }
 }
 
