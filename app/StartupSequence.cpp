@@ -71,13 +71,7 @@ void MainWindow::Event_Open() {
         step("iPhone support");
         Module1::EnableiPhoneSupport = true;
         step("flag files");
-        CheckForFileFlag(QStringLiteral("displayiphonebuffer"), MobileDevice::displayiPhoneBuffer);
-        CheckForFileFlag(QStringLiteral("createlogfiles"), Module1::createLogFiles);
-        bool flag = false;
-        CheckForFileFlag(QStringLiteral("useOldiPhoneInterface"), flag);
-        if (flag) Module1::useShellInterface = true;
-        CheckForFileFlag(QStringLiteral("useNewiPhoneInterface"), flag);
-        if (flag) Module1::useShellInterface = false;
+        StartupOptions::applyFlagFiles(StartupOptions::applicationFolder());
 
         // Helpers left running by an earlier run, then the two helper shells (which run
         // nothing until a device is connected).

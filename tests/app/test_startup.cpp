@@ -140,6 +140,56 @@ TEST_F(StartupTest, LogFlagFiles) {
     EXPECT_EQ(deviceLog(), QStringList{"Waiting for MobileDevice... "});
 }
 
+// The flag files as the start-up reads them beside the program, each switch set from what is
+// there whatever it was before.
+TEST_F(StartupTest, FlagFilesBesideTheProgram) {
+    struct Case {
+        const char* name;
+        QStringList files;   // made as files
+        QStringList folders; // made as folders
+        bool helperByVersion; // the system version chooses the helper path
+        bool buffer, logs, shell;
+    } cases[] = {
+        {"none", {}, {}, false, false, false, false},
+        {"none, helper path by version", {}, {}, true, false, false, true},
+        {"device log", {"displayiphonebuffer"}, {}, false, true, false, false},
+        {"script logs as a folder", {}, {"createlogfiles"}, false, false, true, false},
+        {"old interface", {"useOldiPhoneInterface"}, {}, false, false, false, true},
+        {"new interface", {"useNewiPhoneInterface"}, {}, true, false, false, false},
+        {"both interfaces: the direct path",
+         {"useOldiPhoneInterface", "useNewiPhoneInterface"},
+         {},
+         true,
+         false,
+         false,
+         false},
+        {"names as the file system compares them",
+         {"CreateLogFiles", "useoldiphoneinterface"},
+         {},
+         false,
+         false,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (const QString& f : c.files)
+            putFlagFile(f);
+        for (const QString& f : c.folders)
+            QDir(programFolder().path()).mkdir(f);
+        Platform::setSystemVersion(c.helperByVersion ? 0x1049 : 0x1068);
+        MobileDevice::displayiPhoneBuffer = true;
+        Module1::createLogFiles = true;
+        start();
+        EXPECT_EQ(MobileDevice::displayiPhoneBuffer, c.buffer);
+        EXPECT_EQ(Module1::createLogFiles, c.logs);
+        EXPECT_EQ(Module1::useShellInterface, c.shell);
+        EXPECT_EQ(steps.last(), "done");
+    }
+}
+
 TEST_F(StartupTest, DirectPathProbe) {
     const QString missing =
         "The Mobile Device Framework could not be loaded. Please re-install the latest version of "

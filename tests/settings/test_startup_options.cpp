@@ -87,53 +87,6 @@ TEST_F(StartupOptionsTest, RestoreDefaultsLayout) {
     EXPECT_THROW(StartupOptions::restoreDefaultLayout(w), OutOfBoundsException);
 }
 
-TEST_F(StartupOptionsTest, FlagFilesBesideTheProgram) {
-    const QString app = dir.path() + "/app";
-    struct Case {
-        const char* name;
-        QStringList files;   // made as files
-        QStringList folders; // made as folders
-        bool startShell;     // the path chosen by system version
-        bool buffer, logs, shell;
-    } cases[] = {
-        {"none", {}, {}, false, false, false, false},
-        {"none, helper path by version", {}, {}, true, false, false, true},
-        {"device log", {"displayiphonebuffer"}, {}, false, true, false, false},
-        {"script logs as a folder", {}, {"createlogfiles"}, false, false, true, false},
-        {"old interface", {"useOldiPhoneInterface"}, {}, false, false, false, true},
-        {"new interface", {"useNewiPhoneInterface"}, {}, true, false, false, false},
-        {"both interfaces: the direct path",
-         {"useOldiPhoneInterface", "useNewiPhoneInterface"},
-         {},
-         true,
-         false,
-         false,
-         false},
-        {"names as the file system compares them",
-         {"CreateLogFiles", "useoldiphoneinterface"},
-         {},
-         false,
-         false,
-         false,
-         false},
-    };
-    for (const Case& c : cases) {
-        QDir(app).removeRecursively();
-        QDir().mkpath(app);
-        for (const QString& f : c.files)
-            writeBytes(app + "/" + f, "");
-        for (const QString& f : c.folders)
-            QDir().mkpath(app + "/" + f);
-        MobileDevice::displayiPhoneBuffer = true;
-        Module1::createLogFiles = true;
-        Module1::useShellInterface = c.startShell;
-        StartupOptions::applyFlagFiles(FolderItem(app));
-        EXPECT_EQ(MobileDevice::displayiPhoneBuffer, c.buffer) << c.name;
-        EXPECT_EQ(Module1::createLogFiles, c.logs) << c.name;
-        EXPECT_EQ(Module1::useShellInterface, c.shell) << c.name;
-    }
-}
-
 TEST_F(StartupOptionsTest, OnlyTheProgramsFolderCounts) {
     const QString app = dir.path() + "/app";
     QDir().mkpath(app);
