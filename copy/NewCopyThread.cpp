@@ -287,7 +287,9 @@ bool NewCopyThread::copyByMode(Mode mode, int i, const FolderItem& source, const
 
     if (mode == Mode::Direct) {
         if (path.isEmpty()) return false;
-        CopyJob::phoneTransfers().directGet(path, file, true);
+        // No more than the song's size in the database (and a little room) is fetched.
+        const int size = SongModule::aSongsSize(static_cast<int>(Val(aCopyList(i, colRow))));
+        CopyJob::phoneTransfers().directGet(path, file, true, size);
         cancelled = Module1::CancelList;
         return !cancelled && file.exists();
     }

@@ -84,7 +84,8 @@ namespace CopyJob {
 struct PhoneTransfers {
     std::function<void(const QString& devicePath, const FolderItem& destination, int size)>
         helperRequest;
-    std::function<void(const QString& devicePath, const FolderItem& destination, bool progress)>
+    std::function<void(const QString& devicePath, const FolderItem& destination, bool progress,
+                       qint64 size)>
         directGet;
 };
 PhoneTransfers& phoneTransfers();

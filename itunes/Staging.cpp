@@ -76,7 +76,7 @@ bool fetch(Route route, Thread& self, const QString& location, int size,
         // The fetch stops at the cancel flag and removes what it wrote, and a file it could
         // not open leaves nothing: a target that exists now is the whole song, also when the
         // flag went up after its last byte, and the song is carried on to its end.
-        CopyJob::phoneTransfers().directGet(path, target, true);
+        CopyJob::phoneTransfers().directGet(path, target, true, size);
         return target.exists();
     }
     {

@@ -3,6 +3,7 @@
 #include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
+#include "device/DatabaseReader.h"
 #include "device/WorkingCopies.h"
 #include "framework/FileRead.h"
 #include "framework/FolderItem.h"
@@ -162,8 +163,24 @@ bool GetFileInfo(const QString& path) {
         });
 }
 
-void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress) {
+qint64 fetchBound(const QString& devicePath, qint64 songSize) {
+    // A song's file may be a little longer than its database says (tags written since).
+    constexpr qint64 kSongRoom = 64 * 1024;
+    if (songSize >= 0) return songSize + kSongRoom;
+    const QString name = devicePath.startsWith(kDeviceFolder)
+                             ? devicePath.mid(kDeviceFolder.size())
+                             : QString();
+    if (name == QLatin1String("Play Counts")) return DatabaseReader::kMaxPlayCountsBytes;
+    if (name.startsWith(QLatin1String("OTGPlaylistInfo"))) return DatabaseReader::kMaxOTGBytes;
+    if (name == WorkingCopies::kITunesPrefs) return FileRead::kMaxPrefsBytes;
+    // The database, plain or compressed, and anything else: the largest database read.
+    return DatabaseReader::kMaxDatabaseBytes;
+}
+
+void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress,
+             qint64 songSize) {
     MobileDeviceLayer& md = layer();
+    qint64 bound = fetchBound(devicePath, songSize);
     const QByteArray path = devicePath.toUtf8();
     const quint32 chunk = quint32(std::max(bufferSize, 1));
     std::vector<char> buffer(chunk);
@@ -175,6 +192,8 @@ void getFile(const QString& devicePath, const FolderItem& destination, bool show
     });
     const bool sizeKnown = GetFileInfo(devicePath);
     const double size = currFileSize;
+    // More than the device said the file holds is not the file either.
+    if (sizeKnown && size >= 0 && size < double(bound)) bound = qint64(size);
     const bool progress = size != 0 && showProgress;
     if (progress) {
         QProgressBar* bar = progressBar();
@@ -200,7 +219,9 @@ void getFile(const QString& devicePath, const FolderItem& destination, bool show
 
     removeFile(destination);
     QFile out(destination.path());
-    bool failed = !out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // Larger than its reader takes, by the device's own word: not a byte is fetched.
+    bool failed = (sizeKnown && size > double(fetchBound(devicePath, songSize))) ||
+                  !out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     double total = 0;
     quint32 length = chunk;
     while (!failed && length != 0 && !Module1::CancelList) {
@@ -208,8 +229,10 @@ void getFile(const QString& devicePath, const FolderItem& destination, bool show
         const int rc = callEntryPoint("AFCFileRefRead", [&] {
             return md.AFCFileRefRead(afc_conn_Handle, reference, buffer.data(), &length);
         });
-        // A failed read ends the copy: what came so far is not the file.
-        if (rc != 0 || length > chunk || out.write(buffer.data(), length) != qint64(length)) {
+        // A failed read ends the copy: what came so far is not the file. So does a file that
+        // goes on past its bound, whatever size the device gave.
+        if (rc != 0 || length > chunk || total + length > double(bound) ||
+            out.write(buffer.data(), length) != qint64(length)) {
             failed = true;
             break;
         }

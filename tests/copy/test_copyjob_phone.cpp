@@ -289,7 +289,7 @@ protected:
 TEST_F(CopyJobDirectPath, FetchesEachSongOverTheSession) {
     QStringList paths;
     CopyJob::phoneTransfers().directGet = [&](const QString& path, const FolderItem& dest,
-                                              bool progress) {
+                                              bool progress, qint64) {
         EXPECT_TRUE(progress);
         EXPECT_FALSE(dest.exists());
         paths << path;

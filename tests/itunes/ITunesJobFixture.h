@@ -74,7 +74,7 @@ protected:
         MobileDevice::connected = true;
         const QString root = phone.path();
         CopyJob::phoneTransfers().directGet = [root](const QString& path, const FolderItem& dest,
-                                                     bool) {
+                                                     bool, qint64) {
             QFile::remove(dest.path());
             QFile::copy(root + path, dest.path());
         };

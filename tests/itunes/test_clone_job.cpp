@@ -134,8 +134,8 @@ TEST_F(CloneJobTest, CancelAfterACompleteFetchAddsThatSongThenTheJobEnds) {
     choose({1, 2});
     auto fetch = CopyJob::phoneTransfers().directGet;
     CopyJob::phoneTransfers().directGet = [&](const QString& path, const FolderItem& dest,
-                                              bool progress) {
-        fetch(path, dest, progress);
+                                              bool progress, qint64 size) {
+        fetch(path, dest, progress, size);
         Module1::CancelList = true; // Cancel pressed as the first song's last byte came
     };
     runClone();

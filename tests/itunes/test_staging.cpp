@@ -128,7 +128,8 @@ TEST_F(StagingFetchTest, ADirectFetchIsJudgedByWhatItLeftNotByTheCancelFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Module1::CancelList = false;
-        CopyJob::phoneTransfers().directGet = [&c](const QString&, const FolderItem& dest, bool) {
+        CopyJob::phoneTransfers().directGet = [&c](const QString&, const FolderItem& dest, bool,
+                                                         qint64) {
             QFile f(dest.path());
             f.open(QIODevice::WriteOnly);
             f.write(c.stoppedByCancel ? "half" : "whole song");

@@ -4,6 +4,8 @@
 
 #include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
+#include "device/DatabaseReader.h"
+#include "framework/FileRead.h"
 
 #include <QProgressBar>
 
@@ -82,6 +84,72 @@ TEST_F(FilesTest, WithoutACompressedDatabaseThePlainOneIsFetched) {
     EXPECT_TRUE(deviceLog().startsWith("iTunesCDB\rFileInfo Open failed: 8\rFile Open failed\r"
                                        "Done.\r\r"))
         << deviceLog().toStdString();
+}
+
+// A phone whose iTunesCDB never ends (and that does not tell its size): the fetch stops at
+// the largest database the reader takes, the copy is gone, and the plain database is
+// fetched instead, as after any failed fetch of the compressed one.
+TEST_F(FilesTest, AnEndlessCompressedDatabaseStopsAtItsBoundAndIsDeleted) {
+    const QByteArray plain = road::smallDatabase(2, "Phone");
+    putOnPhone(kITunes + "iTunesCDB", "begins like one");
+    putOnPhone(kITunes + "iTunesDB", plain);
+    fake.endless << kITunes + "iTunesCDB";
+    qint64 delivered = 0;
+    fake.onRead = [&](const QString& path, qint64 n) {
+        if (path == kITunes + "iTunesCDB") delivered = n;
+    };
+    connectDirectly();
+
+    MobileDevice::getDatabase();
+
+    EXPECT_GE(delivered, DatabaseReader::kMaxDatabaseBytes);
+    EXPECT_LE(delivered, DatabaseReader::kMaxDatabaseBytes + MobileDevice::bufferSize);
+    EXPECT_FALSE(workingCopy("iTunesCDB").exists());
+    EXPECT_EQ(contents(workingCopy("iTunesDB")), plain);
+    EXPECT_TRUE(MobileDevice::databaseReady);
+    EXPECT_EQ(fake.openFiles(), 0);
+}
+
+// Each kind of file is bounded as its reader bounds it, a song by its size in the database
+// with a little room. A file that goes on past its bound is deleted; one that the phone says
+// is larger is not fetched at all.
+TEST_F(FilesTest, EachFetchIsBoundedByItsKind) {
+    struct Case {
+        QString path;
+        qint64 songSize;
+        qint64 bound;
+    };
+    const QString song = QStringLiteral("/iTunes_Control/Music/F00/A.mp3");
+    for (const Case& c : {Case{kITunes + "Play Counts", -1, DatabaseReader::kMaxPlayCountsBytes},
+                          Case{kITunes + "OTGPlaylistInfo", -1, DatabaseReader::kMaxOTGBytes},
+                          Case{kITunes + "iTunesPrefs", -1, FileRead::kMaxPrefsBytes},
+                          Case{song, 300000, 300000 + 64 * 1024}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(MobileDevice::fetchBound(c.path, c.songSize), c.bound);
+        putOnPhone(c.path, "x");
+        fake.reset();
+        fake.endless = {c.path};
+        qint64 delivered = 0;
+        fake.onRead = [&](const QString&, qint64 n) { delivered = n; };
+        connectDirectly();
+        const FolderItem dest = workingCopy("fetched");
+        MobileDevice::getFile(c.path, dest, false, c.songSize);
+        EXPECT_GE(delivered, c.bound);
+        EXPECT_LE(delivered, c.bound + MobileDevice::bufferSize);
+        EXPECT_FALSE(dest.exists());
+    }
+
+    // Told larger than its bound: refused before a byte is read. Told as it is: fetched.
+    putOnPhone(song, bytes(75000));
+    fake.reset();
+    qint64 delivered = 0;
+    fake.onRead = [&](const QString&, qint64 n) { delivered = n; };
+    connectDirectly();
+    MobileDevice::getFile(song, workingCopy("short"), false, 1000);
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(workingCopy("short").exists());
+    MobileDevice::getFile(song, workingCopy("whole"), false, 75000);
+    EXPECT_EQ(contents(workingCopy("whole")), bytes(75000));
 }
 
 TEST_F(FilesTest, ACancelledCopyLeavesNoFileAndSaysHowFarItGot) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <thread>
 
 FakeMobileDevice::FakeMobileDevice(const QString& r) : FolderDeviceLayer(r) {
@@ -17,6 +18,7 @@ void FakeMobileDevice::reset() {
     subscribeResult = 0;
     connectFailure = notPaired = invalidPairing = noSession = serviceFailure = false;
     readFailureAfter = -1;
+    endless.clear();
     onRead = nullptr;
     subscriptions = 0;
     calls.clear();
@@ -84,6 +86,7 @@ int FakeMobileDevice::AFCDeviceInfoOpen(quint32 connection, quint32* list) {
 
 int FakeMobileDevice::AFCFileInfoOpen(quint32 connection, const QByteArray& path, quint32* list) {
     calls << "AFCFileInfoOpen";
+    if (endless.contains(QString::fromUtf8(path))) return kNotFound;
     return FolderDeviceLayer::AFCFileInfoOpen(connection, path, list);
 }
 
@@ -112,7 +115,13 @@ int FakeMobileDevice::AFCFileRefRead(quint32 connection, quint64 reference, char
         }
         *length = quint32(std::min<qint64>(*length, readFailureAfter - f->delivered));
     }
-    const int rc = FolderDeviceLayer::AFCFileRefRead(connection, reference, buffer, length);
+    const quint32 asked = *length;
+    int rc = FolderDeviceLayer::AFCFileRefRead(connection, reference, buffer, length);
+    if (rc == 0 && *length < asked && endless.contains(f->path)) {
+        std::memset(buffer + *length, 0, asked - *length);
+        f->delivered += asked - *length;
+        *length = asked;
+    }
     if (onRead) onRead(f->path, f->delivered);
     return rc;
 }

@@ -26,6 +26,9 @@ public:
     bool noSession = false;
     bool serviceFailure = false;
     qint64 readFailureAfter = -1; // a file read fails once this many bytes came; -1 never
+    // Device files (paths as opened) that never end: past their own bytes, every read is a
+    // full one of zeros, and their size is not told (their file information fails).
+    QSet<QString> endless;
     // Called after each file read with the device path and the bytes delivered so far.
     std::function<void(const QString& path, qint64 delivered)> onRead;
 
