@@ -86,6 +86,22 @@ void noDatabaseFound(MainWindow& w) {
     need(w.ConnectionStatic).setText(QStringLiteral("No Database Found"));
 }
 
+// After a read that failed, nothing of the device read before stays shown: the song lists,
+// the artist and album lists (and the names behind them), the counts and the status line go
+// together with the rows. Whatever control is missing is skipped: the failure is being
+// reported already.
+void clearAfterFailedRead(MainWindow& w) {
+    for (ListBox* list : {w.ListBox1, w.ListBox1b, w.ListBox1c, w.ListBox1d, w.ListBox2, w.ListBox3})
+        if (list) list->deleteAllRows();
+    Module1::aArtist.clear();
+    Module1::aAlbum.clear();
+    Module1::selectedSongs = 0;
+    Module1::SelectedSongsSize = 0;
+    if (w.NumDisplayedStatic) w.NumDisplayedStatic->setText(QString());
+    if (w.ConnectionStatic) w.ConnectionStatic->setText(QString());
+    if (w.LoadTimeStatic) w.LoadTimeStatic->setText(QString());
+}
+
 // Puts the device's own name on the selected row of the pop-up, without the change handler
 // starting another read.
 void nameSelectedRow(MainWindow& w, const QString& name) {
@@ -242,6 +258,7 @@ void MainWindow::BuildNewList() {
         // A read cut short must not leave the device read before in the rows it did not
         // reach: a playlist or a copy would take those songs for this device's.
         DatabaseReader::emptyRowsNotRead();
+        clearAfterFailedRead(*this);
         closeSheet();
         HandlerGuard::showMessage(failure);
     }

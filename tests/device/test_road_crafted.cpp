@@ -83,6 +83,41 @@ TEST_F(CraftedDeviceTest, SpecialFilesInTheDevicesPlacesReadAsMissing) {
     }
 }
 
+// A read that fails (the database a FIFO) after a device was read and shown: none of that
+// device stays shown, neither its songs nor its artists and albums, its counts or its status.
+TEST_F(CraftedDeviceTest, AFailedReadLeavesNothingOfTheDeviceReadBefore) {
+    const FolderItem root = volumes.addIPod(QStringLiteral("IPOD"));
+    const QString folder = root.path() + "/iPod_Control/iTunes";
+    ASSERT_TRUE(ITunesDBBuilder::writeITunesFiles(root.path(),
+                                                  {{"iTunesDB", smallDatabase(3, "Pod")}}));
+    w->ListTimer->setMode(Timer::ModeMultiple);
+    Module1::FindiPod();
+    ASSERT_TRUE(Scheduler::instance().runUntil([&] { return w->ListBox1->listCount() == 3; }));
+    w->ListBox2->setListIndex(1); // an artist chosen: its albums are listed
+    ASSERT_TRUE(Scheduler::instance().runUntil([&] { return w->ListBox3->listCount() > 1; }));
+    w->ListBox1c->addRow(QStringLiteral("a search result"));
+    w->ListBox1d->addRow(QStringLiteral("a playlist's song"));
+    ASSERT_EQ(status(), QStringLiteral("3 songs loaded"));
+    ASSERT_FALSE(w->NumDisplayedStatic->text().isEmpty());
+    ASSERT_FALSE(Module1::aAlbum.empty());
+
+    ASSERT_TRUE(makeSpecial(folder + "/iTunesDB", Special::Fifo));
+    w->ListAction();
+    ASSERT_TRUE(Scheduler::instance().runUntilIdle(10000));
+
+    EXPECT_EQ(dialogs.messages(), QStringList{"NilObject in Build New List"});
+    for (ListBox* list : {w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d, w->ListBox2,
+                          w->ListBox3})
+        EXPECT_EQ(list->listCount(), 0) << list->objectName().toStdString();
+    EXPECT_TRUE(Module1::aArtist.empty());
+    EXPECT_TRUE(Module1::aAlbum.empty());
+    EXPECT_EQ(status(), QString());
+    EXPECT_EQ(w->NumDisplayedStatic->text(), QString());
+    EXPECT_EQ(Module1::selectedSongs, 0);
+    for (int r = 1; r <= Module1::aSongs.ubound(1); ++r)
+        EXPECT_EQ(Module1::aSongs(r, Module1::songCol), QString()) << r;
+}
+
 // The device's own files linked to files of the user's (here a database of two songs, a
 // play-count file and an On-The-Go list): none is read as the device's.
 TEST_F(CraftedDeviceTest, DeviceFilesLinkedOffTheDeviceReadAsMissing) {

@@ -304,7 +304,7 @@ TEST_F(SongTableLoadTest, TheSixtyThousandFirstTrackStopsTheLoad) {
     Module1::FindiPod();
 
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("OutOfBounds in Build New List")});
-    EXPECT_EQ(status(), QStringLiteral("before"));
+    EXPECT_EQ(status(), QString()); // what it said of the device before is gone
     EXPECT_EQ(Module1::aSongs.ubound(1), DatabaseReader::kMaxSongs); // left uncut
     EXPECT_EQ(w->ListBox2->listCount(), 0);
     EXPECT_FALSE(Module1::listThreadActive);
