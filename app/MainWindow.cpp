@@ -33,18 +33,6 @@ using namespace Placement; // the edge names of the layout below
 
 namespace {
 
-// The song row layout: headings and initial widths of the four song lists.
-const QStringList kSongHeadings = {
-    QStringLiteral("Num"),        QStringLiteral("Song"),          QStringLiteral("Artist"),
-    QStringLiteral("Album"),      QStringLiteral("Genre"),         QStringLiteral("Type"),
-    QStringLiteral("Location"),   QStringLiteral("Composer"),      QStringLiteral("Comments"),
-    QStringLiteral("Size"),       QStringLiteral("Time"),          QStringLiteral("Bit Rate"),
-    QStringLiteral("Track"),      QStringLiteral("Year"),          QStringLiteral("Rating"),
-    QStringLiteral("Date Added"), QStringLiteral("Date Modified"), QStringLiteral("Last Played"),
-    QStringLiteral("Play Count"), QStringLiteral("SongID")};
-const QString kSongWidths =
-    QStringLiteral("50,100,100,100,100,100,100,100,100,50,50,50,50,50,50,125,125,125,100,0");
-
 constexpr int kDesignWidth = 660;
 constexpr int kDesignHeight = 615;
 } // namespace
@@ -162,10 +150,10 @@ void MainWindow::place(QWidget* w, const char* name, QWidget* parent, int left, 
 ListBox* MainWindow::makeSongList(const char* name, int top, bool shown) {
     auto* list = new ListBox(content_);
     place(list, name, content_, 20, top, 617, 308, LockLeft | LockTop | LockRight | LockBottom);
-    list->setColumnCount(20);
+    list->setColumnCount(SongRow::kColumnCount);
     list->setHasHeading(true);
-    list->setHeadings(kSongHeadings);
-    list->setColumnWidths(kSongWidths);
+    list->setHeadings(SongRow::headings());
+    list->setColumnWidths(SongRow::defaultWidths());
     list->setSelectionType(ListBox::SelectionMultiple);
     list->setColumnsResizable(true);
     list->setScrollBarHorizontal(Qt::ScrollBarAlwaysOn);

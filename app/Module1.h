@@ -1,4 +1,5 @@
 #pragma once
+#include "device/SongRow.h"
 #include "device/SongTable.h"
 #include "framework/CheckedArray.h"
 #include "framework/FolderItem.h"
@@ -72,44 +73,6 @@ inline bool& listThreadActive = devices.listThreadActive;
 inline bool& useShellInterface = devices.useShellInterface;
 inline std::unique_ptr<iPhoneShell>& ipSHL = devices.ipSHL;
 inline std::unique_ptr<iPhoneConShell>& ipSHLCon = devices.ipSHLCon;
-
-// ---- Column indexes of the song row layout. 0 until setColumnIndexes(), the one routine
-// that sets them (the start-up sequence calls it once; fixtures that need the layout too).
-struct SongColumns {
-    int numCol = 0;
-    int songCol = 0;
-    int artCol = 0;
-    int albCol = 0;
-    int genCol = 0;
-    int typeCol = 0;
-    int fldCol = 0;
-    int compCol = 0;
-    int commCol = 0;
-    int sizCol = 0;
-    int timCol = 0;
-    int brateCol = 0;
-    int trackNumCol = 0;
-    int yearCol = 0;
-    int ratingsCol = 0;
-    int songIDcol = 0;
-};
-extern SongColumns songColumns;
-inline int& numCol = songColumns.numCol;
-inline int& songCol = songColumns.songCol;
-inline int& artCol = songColumns.artCol;
-inline int& albCol = songColumns.albCol;
-inline int& genCol = songColumns.genCol;
-inline int& typeCol = songColumns.typeCol;
-inline int& fldCol = songColumns.fldCol;
-inline int& compCol = songColumns.compCol;
-inline int& commCol = songColumns.commCol;
-inline int& sizCol = songColumns.sizCol;
-inline int& timCol = songColumns.timCol;
-inline int& brateCol = songColumns.brateCol;
-inline int& trackNumCol = songColumns.trackNumCol;
-inline int& yearCol = songColumns.yearCol;
-inline int& ratingsCol = songColumns.ratingsCol;
-inline int& songIDcol = songColumns.songIDcol;
 
 // Where the playlist drawer is attached (PlayListSide).
 enum DrawerSide { PlayListRight = 2, PlayListLeft = 3 };
@@ -250,13 +213,9 @@ inline bool& lastInternetLiveResult = versionCheck.lastInternetLiveResult;
 // Product name
 extern QString AppName;
 
-// Sets the twenty column indexes of the song row layout (Num 0 … SongID 19), here and in
-// SongModule, as the start-up sequence does once.
-void setColumnIndexes();
-
-// Every group of shared state above, SongModule's and MobileDevice's back to the values a
-// fresh process starts with (the helper shells are destroyed, the column indexes are 0
-// again). Test fixtures call it in their set-up and tear-down.
+// Every group of shared state above, the song row's (device/SongRow.h), SongModule's and
+// MobileDevice's back to the values a fresh process starts with (the helper shells are
+// destroyed, the column indexes are 0 again). Test fixtures call it in their set-up and tear-down.
 void resetToStartValues();
 
 } // namespace Module1

@@ -4,25 +4,11 @@
 
 #include <QString>
 
-// The song module's shared routines: song lookup by track id, device paths to files on a
-// mounted iPod, text helpers for AppleScript and the iTunes library file, and the lookup of
-// the iTunes library file and Music folder. Its globals are in copy/SongModuleState.h.
+// The song module's shared routines: text helpers for AppleScript and the iTunes library file,
+// and the lookup of the iTunes library file and Music folder. Its globals are in
+// copy/SongModuleState.h; the song lookup by track id (decodeSongID) and the device paths of
+// song files (convertiPodPath) are the song row's (device/SongRow.h).
 namespace SongModule {
-
-// The lowest song-table row (from 1) whose SongID cell is the track id, or -1. The number
-// form looks for the id written in decimal ("-5"). Found through an index of the SongID
-// column, made when a lookup first needs it after the table changed.
-int decodeSongID(int trackId);
-int decodeSongID(const QString& trackId);
-// Said by whoever rewrites the song table's SongID cells (the database reader).
-void songIdsChanged();
-
-// The item that a Location text (":iPod_Control:Music:F00:ABCD.mp3") names on the mounted
-// volume `volumeIndex`: the fields after the first are followed from the volume's root,
-// whatever the first holds. Nil when there is no such volume, when a folder on the way does
-// not exist, or when a field would leave its folder (empty, ".", "..", or holding "/" or
-// NUL). The last field may name an entry that does not exist. Yields at every step.
-FolderItem convertiPodPath(int volumeIndex, const QString& path);
 
 // The text as AppleScript Unicode text data: 4 hex digits per UTF-16 unit, in pieces of 20
 // units, each "(«data utxt....» as Unicode text)", joined by " & " and, when there are

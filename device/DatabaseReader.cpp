@@ -2,9 +2,8 @@
 
 #include "app/Module1.h"
 #include "browser/SongLists.h"
-#include "copy/SongModule.h"
-#include "copy/SongModuleState.h"
 #include "device/Playlists.h"
+#include "device/SongRow.h"
 #include "framework/Date.h"
 #include "framework/DeviceBytes.h"
 #include "framework/Encodings.h"

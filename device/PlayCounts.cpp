@@ -2,8 +2,8 @@
 
 #include "app/Module1.h"
 #include "browser/SongLists.h"
-#include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/SongRow.h"
 #include "framework/DeviceBytes.h"
 #include "framework/FileRead.h"
 #include "framework/Text.h"

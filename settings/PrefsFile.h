@@ -1,4 +1,5 @@
 #pragma once
+#include "device/SongRow.h"
 #include "framework/FolderItem.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ struct PrefsWindowState {
 
     QRect bounds;                // Left, Top, Width, Height
     QSize minimumSize{660, 400}; // the window's MinWidth and MinHeight
-    int columnCount = 20;        // ListBox1's present column count
+    int columnCount = SongRow::kColumnCount; // ListBox1's present column count
     std::array<QString, kListCount> columnWidths;
     std::array<std::vector<bool>, kListCount> columnResizable;
     QString shortVersion; // the application's short version, written as the first field

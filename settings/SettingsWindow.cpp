@@ -174,27 +174,22 @@ void SettingsWindow::_CreateControls0() {
     };
 
     GroupBox1 = groupBox("GroupBox1", QStringLiteral("ID3 Tag Display"), 20, 14, 260, 320);
-    struct Column {
-        const char* caption;
+    // Where each column's check box stands; the captions are the song row's.
+    struct Place {
         int left, top, width;
     };
-    static const Column columns[20] = {
-        {nullptr, 32, 40, 80},          {nullptr, 32, 70, 80},
-        {"Artist", 32, 100, 80},        {"Album", 32, 130, 80},
-        {"Genre", 32, 160, 80},         {"Type", 32, 190, 80},
-        {"Location", 32, 220, 93},      {"Composer", 32, 250, 93},
-        {"Comments", 32, 280, 93},      {"Size", 32, 310, 93},
-        {"Time", 124, 39, 93},          {"Bit Rate", 124, 70, 93},
-        {"Track", 124, 100, 93},        {"Year", 124, 130, 93},
-        {"Rating", 124, 160, 93},       {"Date Added", 124, 190, 93},
-        {"Date Modified", 124, 220, 104}, {"Last Played", 124, 250, 93},
-        {"Play Count", 124, 280, 93},   {"Song ID", 124, 310, 93},
+    static const Place places[SongRow::kColumnCount] = {
+        {32, 40, 80},   {32, 70, 80},   {32, 100, 80},  {32, 130, 80},  {32, 160, 80},
+        {32, 190, 80},  {32, 220, 93},  {32, 250, 93},  {32, 280, 93},  {32, 310, 93},
+        {124, 39, 93},  {124, 70, 93},  {124, 100, 93}, {124, 130, 93}, {124, 160, 93},
+        {124, 190, 93}, {124, 220, 104}, {124, 250, 93}, {124, 280, 93}, {124, 310, 93},
     };
-    for (int i = 0; i < 20; ++i) {
-        const Column& c = columns[i];
-        const QString caption = i == 0   ? Language::kNumber()
-                                : i == 1 ? Language::kSongTitle()
-                                         : QString::fromLatin1(c.caption);
+    for (int i = 0; i < SongRow::kColumnCount; ++i) {
+        const Place& c = places[i];
+        const char* const own = SongRow::kColumns[size_t(i)].caption;
+        const QString caption = own                 ? QString::fromLatin1(own)
+                                : i == SongRow::Num ? Language::kNumber()
+                                                    : Language::kSongTitle();
         auto* box = new ::ID3Checkbox(i, caption, GroupBox1);
         place(box, "ID3Checkbox", c.left, c.top, c.width, 20);
         box->setProperty("index", i);

@@ -1,4 +1,6 @@
 #pragma once
+#include "device/SongRow.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <array>
@@ -51,7 +53,7 @@ public:
 
     // Controls, in creation (and tab) order.
     QGroupBox* GroupBox1 = nullptr;
-    std::array<::ID3Checkbox*, 20> ID3Checkbox{};
+    std::array<::ID3Checkbox*, SongRow::kColumnCount> ID3Checkbox{};
     QPushButton* PushButton1 = nullptr; // OK
     QGroupBox* GroupBox2 = nullptr;
     QCheckBox* CopyOrigCheckbox = nullptr;

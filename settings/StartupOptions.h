@@ -1,4 +1,5 @@
 #pragma once
+#include "device/SongRow.h"
 #include "framework/FolderItem.h"
 #include "settings/PrefsFile.h"
 
@@ -20,8 +21,7 @@ inline constexpr int kRestoreLeft = 30;
 inline constexpr int kRestoreTop = 50;
 inline constexpr int kRestoreWidth = 664;
 inline constexpr int kRestoreHeight = 615;
-inline const QString kRestoreColumnWidths =
-    QStringLiteral("50,100,100,100,100,100,100,100,100,50,50,50,50,50,50,125,125,125,100,0");
+inline const QString kRestoreColumnWidths = SongRow::defaultWidths();
 
 // Sets the start-up option values, in this order: AutoCheckVersion, CopyDestFolderType,
 // IsComposerFiltered, changeCharsForPC, RenameSongsWhenCopied, QuicktimeLocation,
