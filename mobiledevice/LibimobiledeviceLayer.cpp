@@ -6,6 +6,7 @@
 #include <plist/plist.h>
 #include <usbmuxd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -28,21 +29,6 @@ plist_t pairRecord(const QByteArray& udid) {
     plist_from_memory(data, size, &record);
     std::free(data);
     return record;
-}
-
-// The host id the pair record was made with; empty when there is none.
-QByteArray hostId(const QByteArray& udid) {
-    plist_t record = pairRecord(udid);
-    if (!record) return {};
-    QByteArray id;
-    if (plist_t node = plist_dict_get_item(record, "HostID")) {
-        char* text = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING) plist_get_string_val(node, &text);
-        if (text) id = QByteArray(text);
-        std::free(text);
-    }
-    plist_free(record);
-    return id;
 }
 
 // The library's key/value list (key, value, key, value, ..., null), freed here.
@@ -131,6 +117,18 @@ int LibimobiledeviceLayer::AMDeviceConnect(const MobileDevice::DeviceRef& device
     device_ = d;
     lockdown_ = client;
     udid_ = device;
+    // The version decides how the pairing is checked; one that cannot be read counts as
+    // unknown, which the library treats as a device before iOS 7.
+    majorVersion_ = 0;
+    plist_t version = nullptr;
+    if (lockdownd_get_value(client, nullptr, "ProductVersion", &version) == LOCKDOWN_E_SUCCESS &&
+        version && plist_get_node_type(version) == PLIST_STRING) {
+        char* text = nullptr;
+        plist_get_string_val(version, &text);
+        if (text) majorVersion_ = std::atoi(text);
+        std::free(text);
+    }
+    plist_free(version);
     return 0;
 }
 
@@ -143,15 +141,36 @@ int LibimobiledeviceLayer::AMDeviceIsPaired(const MobileDevice::DeviceRef& devic
 
 int LibimobiledeviceLayer::AMDeviceValidatePairing(const MobileDevice::DeviceRef& device) {
     if (!isCurrent(device)) return kNoDevice;
+    // ValidatePair goes only to devices before iOS 7, as the library's own handshake does:
+    // later ones answer it with an error (iOS 11 dropped it). For them the pair record is the
+    // pairing, and the session start checks it.
+    if (majorVersion_ >= kFirstVersionWithoutValidatePair)
+        return AMDeviceIsPaired(device) ? 0 : int(LOCKDOWN_E_INVALID_HOST_ID);
     // Checks the pair record usbmuxd keeps; never pairs anew.
     return lockdownd_validate_pair(asLockdown(lockdown_), nullptr);
 }
 
 int LibimobiledeviceLayer::AMDeviceStartSession(const MobileDevice::DeviceRef& device) {
     if (!isCurrent(device)) return kNoDevice;
-    const QByteArray host = hostId(device);
-    if (host.isEmpty()) return LOCKDOWN_E_INVALID_HOST_ID;
-    return lockdownd_start_session(asLockdown(lockdown_), host.constData(), nullptr, nullptr);
+    // The handshake pairs a device that has no pair record: it is only made once the record
+    // is known to be there. It is what lets the library learn the device's version, which
+    // decides the TLS version the session is offered; it starts the session with the
+    // record's host id (and validates the pairing again before iOS 7).
+    if (!AMDeviceIsPaired(device)) return LOCKDOWN_E_INVALID_HOST_ID;
+    lockdownd_client_t client = nullptr;
+    const lockdownd_error_t rc =
+        lockdownd_client_new_with_handshake(asDevice(device_), &client, kLabel);
+    if (rc != LOCKDOWN_E_SUCCESS) return rc;
+    lockdownd_client_free(asLockdown(lockdown_));
+    lockdown_ = client;
+    return 0;
+}
+
+void LibimobiledeviceLayer::ignoreBrokenPipes() {
+    // A client freed after its device went away still says goodbye over TLS, and OpenSSL
+    // writes with plain write(): on a socket usbmuxd has closed that raises SIGPIPE, which
+    // would end the process. The write's failure is enough.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 int LibimobiledeviceLayer::AMDeviceStartService(const MobileDevice::DeviceRef& device,

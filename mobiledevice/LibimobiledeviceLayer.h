@@ -12,6 +12,12 @@ public:
     static LibimobiledeviceLayer& instance();
     ~LibimobiledeviceLayer() override;
 
+    // SIGPIPE ignored for the whole process: every program that uses the layer calls this
+    // first.
+    static void ignoreBrokenPipes();
+    // The first iOS version that gets no ValidatePair (the library's own rule).
+    static constexpr int kFirstVersionWithoutValidatePair = 7;
+
     // The library is linked in: it is there whenever the program runs. Whether usbmuxd runs
     // is not asked here; it may be started (or a device plugged in) at any time.
     bool available() override { return true; }
@@ -47,6 +53,7 @@ private:
     bool subscribed_ = false;
 
     MobileDevice::DeviceRef udid_;
+    int majorVersion_ = 0;              // of the connected device; 0 when unknown
     void* device_ = nullptr;            // idevice_t
     void* lockdown_ = nullptr;          // lockdownd_client_t
     std::map<quint32, void*> services_; // lockdownd_service_descriptor_t
