@@ -23,7 +23,8 @@ void MDConnectWait(Thread& self) {
     while (!shell().isRegisterediPhone) {
         self.Sleep(kPollMs);
         ++sleeps;
-        if (sleeps > kMaxSleeps) {
+        // A helper that reported it cannot reach the device registers nothing: no use waiting.
+        if (sleeps > kMaxSleeps || shell().connectFailed) {
             Module1::MobileDeviceFound = false;
             MsgBox(shell().displayNameMD + QStringLiteral(" not found"));
             Module1::CancelList = true;

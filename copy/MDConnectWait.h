@@ -17,7 +17,8 @@ inline constexpr int kMaxSleeps = 40;
 
 // Starts the helper connection afresh (Module1::ipSHL->ConnectiPhone(), which ends a running
 // one first) and sleeps `self`, the thread that calls it, until the helper reports the device
-// registered. When it does not within the wait: Module1::MobileDeviceFound becomes false, the
+// registered. When it does not within the wait, or reports that it cannot reach the device
+// (iPhoneShell::connectFailed): Module1::MobileDeviceFound becomes false, the
 // message "<displayNameMD> not found" is shown and Module1::CancelList is raised. A missing
 // helper shell throws NilObjectException.
 void MDConnectWait(Thread& self);

@@ -115,6 +115,7 @@ void iPhoneShell::ConnectiPhone() {
     if (IsRunning()) DisconnectiPhone();
     clearRequests();
     connectInProgress = true;
+    connectFailed = false;
     Close();
     ++generation_;
     databasePresent = false;
@@ -283,6 +284,11 @@ const QString kPairingIssue = QStringLiteral("failed, Pairing Issue");
 const QStringList kConnected = {QStringLiteral("Connection established."),
                                 QStringLiteral("established.")};
 const QString kRegistered = QStringLiteral("True-Registered");
+// The helper's replies that end a start without a device to talk to.
+const QStringList kConnectFailures = {
+    QStringLiteral("failed, Can't connect"),        QStringLiteral("failed, Pairing Issue"),
+    QStringLiteral("failed, Pairing NOT Valid"),    QStringLiteral("failed, Session NOT Started"),
+    QStringLiteral("Callback Registration Failed"), QStringLiteral("False-Registered")};
 const QString kNotConnected = QStringLiteral("False-isconnected");
 const QString kModel = QStringLiteral("Model = ");
 
@@ -325,12 +331,14 @@ void iPhoneShell::handleLine(const QString& line, int dotsCounted) {
         connectInProgress = false;
         return;
     }
+    if (kConnectFailures.contains(reply)) connectFailed = true;
     if (reply == kPairingIssue) {
         iPhonePairingWindow::showModal();
         return;
     }
     if (kConnected.contains(reply)) {
         isConnectediPhone = true;
+        connectFailed = false;
         WriteLine(QStringLiteral("reg afc"));
         return;
     }

@@ -59,6 +59,10 @@ public:
     bool oldDBRequested = false;    // iTunesDB asked for, after iTunesCDB failed
     // The helper could not be found by the last ConnectiPhone.
     bool helperMissing = false;
+    // The helper reported that it could not reach the device (a failed connection, pairing,
+    // session, event subscription or file service); cleared by ConnectiPhone. Nothing more
+    // comes for this start, so whoever waits for the registration stops waiting.
+    bool connectFailed = false;
 
     bool IsRunning() const;
     void ConnectiPhone();

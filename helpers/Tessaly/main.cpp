@@ -2,12 +2,16 @@
 // protocol. Commands come one a line on standard input, replies go to standard output, each
 // flushed at once:
 //
-//   (start)                 "Callback Registered, IDLE... "  then, once a device is there,
-//                           "Connection established." or "failed, Pairing Issue"
+//   (start)                 "Callback Registered, IDLE... " (or "Callback Registration
+//                           Failed"), then, once a device is there, "Connection
+//                           established." or one of "failed, Can't connect", "failed,
+//                           Pairing Issue", "failed, Pairing NOT Valid", "failed, Session NOT
+//                           Started"; after a failure the next arrival of a device is tried
 //   reg afc                 "True-Registered" / "False-Registered"
 //   dmodel                  "Model = iPhone" / "Model = iPod touch" / "Model = <other>"
-//   gfr DEV ||| LOCAL ||| N copies device file DEV (at most N bytes) to LOCAL: one "." per
-//                           102400 bytes, then "Copy Finished. Bytes Copied: <n>"; or
+//   gfr DEV ||| LOCAL ||| N copies device file DEV to LOCAL, whatever its size (N is the
+//                           size the program expects, not a limit): one "." per 102400
+//                           bytes, then "Copy Finished. Bytes Copied: <n>"; or
 //                           "File Open Failed", "Failed: Local File NULL",
 //                           "Copy Failed. ERROR totalread."
 //   pfr LOCAL ||| DEV ||| N sends the N bytes of LOCAL to DEV: "Copy to iPhone Finished. Bytes
@@ -107,8 +111,8 @@ void model(Session& s) {
 
 void getFile(Session& s, const QString& rest) {
     QString devicePath, localPath;
-    qint64 limit = 0;
-    if (!splitFields(rest, devicePath, localPath, limit)) {
+    qint64 expected = 0;
+    if (!splitFields(rest, devicePath, localPath, expected)) {
         say(QStringLiteral("Copy Failed. ERROR totalread."));
         return;
     }
@@ -135,8 +139,7 @@ void getFile(Session& s, const QString& rest) {
         }
         if (length == 0) break;
         total += length;
-        // Never more than asked for: a file larger than the program expects is not taken.
-        if (total > limit || out.write(buffer.data(), length) != qint64(length)) {
+        if (out.write(buffer.data(), length) != qint64(length)) {
             failed = true;
             break;
         }
@@ -206,6 +209,7 @@ bool command(Session& s, const QString& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    LibimobiledeviceLayer::ignoreBrokenPipes();
     const helper::Options options = helper::parseOptions(argc, argv);
     FolderDeviceLayer folder(options.deviceRoot, options.model);
     MobileDeviceLayer& md = options.deviceRoot.isEmpty()

@@ -147,10 +147,10 @@ TEST_F(HelperProcessTest, TessalyAnswersEachCommand) {
     EXPECT_EQ(ask("gfr /song.mp3 ||| " + dest + " ||| 250000", "Copied"),
               "..\nCopy Finished. Bytes Copied: 250000\n");
     EXPECT_EQ(QFileInfo(QString::fromUtf8(dest)).size(), 250000);
-    // Larger than the program asked for: refused, nothing left.
-    EXPECT_EQ(ask("gfr /song.mp3 ||| " + dest + "2 ||| 1000", "\n"),
-              "Copy Failed. ERROR totalread.\n");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(dest) + "2"));
+    // The size field is what the program expects, not a limit: a larger file comes whole.
+    EXPECT_EQ(ask("gfr /song.mp3 ||| " + dest + "2 ||| 1000", "Copied"),
+              "..\nCopy Finished. Bytes Copied: 250000\n");
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(dest) + "2").size(), 250000);
     for (const QByteArray& bad :
          {QByteArray("gfr /song.mp3 ||| " + dest + " ||| many"),
           QByteArray("gfr /song.mp3 ||| " + dest), QByteArray("gfr /a ||| /b ||| /c ||| 5")})
