@@ -80,6 +80,73 @@ void BM_CompareLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareLibrary)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A crafted library: 200 device songs titled "Intro" against a library whose tracks are all
+// titled "Intro" (as many as its size bound lets a library hold), none of them one of the
+// device's songs but the last. Each device song meets every track of its name; the job must
+// stay as fast as the file is large, not as the two counts multiplied.
+void BM_CompareEqualTitles(benchmark::State& state) {
+    const int libraryTracks = int(state.range(0));
+    ScopedFakeDialogs dialogs;
+    Module1::setColumnIndexes();
+    std::vector<ITunesDBBuilder::TrackSpec> songs;
+    for (int i = 0; i < 200; ++i)
+        songs.push_back(ITunesDBBuilder::TrackSpec::song(
+            QStringLiteral("Intro"), QStringLiteral("Artist %1").arg(i), QStringLiteral("Album"),
+            1, 60000 + i * 1000, 128, QStringLiteral("MPEG audio file")));
+    TestSupport::readTracks(songs);
+
+    QByteArray xml;
+    {
+        std::vector<ITunesLibraryBuilder::Track> tracks(static_cast<size_t>(libraryTracks));
+        for (ITunesLibraryBuilder::Track& t : tracks) {
+            t.name = QStringLiteral("Intro");
+            t.kind.reset(); // as short as a track can be, so that most fit the size bound
+            t.totalTime = 1000;
+        }
+        ITunesLibraryBuilder::Track& same = tracks.back();
+        same.artist = QStringLiteral("Artist 0");
+        same.album = QStringLiteral("Album");
+        same.trackNumber = 1;
+        same.totalTime = 60000;
+        same.bitRate = 128;
+        same.kind = QStringLiteral("MPEG audio file");
+        xml = ITunesLibraryBuilder::library(tracks);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/iTunes Music Library.xml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) {
+        state.SkipWithError("library file not written");
+        return;
+    }
+    f.close();
+    const double megabytes = double(xml.size()) / 1e6;
+    xml = QByteArray();
+    SongModule::iTunesXMLLocation = FolderItem(path);
+
+    MainWindow& w = Single<MainWindow>::get();
+    for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
+        t->setMode(Timer::ModeOff);
+    for (auto _ : state) {
+        Thread::start<ParseiTunesXMLThread>();
+        Scheduler::instance().runUntilIdle(600000);
+    }
+    state.counters["tracks"] = libraryTracks;
+    state.counters["MB"] = megabytes;
+    state.counters["listed"] = w.ListBox1c->listCount();
+    if (!dialogs.messages().isEmpty())
+        state.SkipWithError(dialogs.lastMessage().toStdString().c_str());
+    else if (w.ListBox1c->listCount() != 199)
+        state.SkipWithError("not every missing song listed");
+    delete &w;
+}
+BENCHMARK(BM_CompareEqualTitles)
+    ->Arg(100000)
+    ->Arg(1900000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

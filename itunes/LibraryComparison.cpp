@@ -9,6 +9,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace LibraryComparison {
 namespace {
@@ -97,6 +102,99 @@ std::vector<DeviceSong> devicesInNameOrder() {
     return songs;
 }
 
+// The fields sameSong wants equal, as keys: equal keys are equal fields (textSortKey is
+// one unit per unit, folded as textEquals folds).
+struct FieldKey {
+    std::u16string artist, album, kind;
+    int trackNumber = 0;
+    int bitRate = 0;
+    bool operator==(const FieldKey&) const = default;
+};
+
+struct FieldKeyHash {
+    size_t operator()(const FieldKey& k) const {
+        const std::hash<std::u16string> h;
+        size_t v = h(k.artist);
+        for (size_t x : {h(k.album), h(k.kind), size_t(unsigned(k.trackNumber)),
+                         size_t(unsigned(k.bitRate))})
+            v = v * 1000003u ^ x;
+        return v;
+    }
+};
+
+std::u16string keyOf(const QString& text) {
+    return textSortKey(text);
+}
+
+// A device number as the library's whole number it can equal; none when it can equal none.
+std::optional<int> wholeNumber(double v) {
+    if (!(v >= double(std::numeric_limits<int>::min()) &&
+          v <= double(std::numeric_limits<int>::max())) ||
+        v != std::floor(v))
+        return std::nullopt;
+    return int(v);
+}
+
+// The library tracks of one name, grouped once by the fields that must be equal, each
+// group's lengths sorted: a device song of that name is then looked up, not compared with
+// every track of the name. The answer is sameSong's for some track of the name.
+class NameGroup {
+public:
+    void build(int first, int end) {
+        using namespace SongModule;
+        byFields_.clear();
+        for (int j = first; j < end; ++j) {
+            FieldKey k{keyOf(aSongArtistiTunes(j).trimmed()), keyOf(aSongAlbumiTunes(j).trimmed()),
+                       keyOf(aSongKindiTunes(j)), aSongTrackNumiTunes(j), aSongBitRateiTunes(j)};
+            byFields_[std::move(k)].push_back(aSongTimesiTunes(j));
+            yieldPoint();
+        }
+        for (auto& [key, times] : byFields_) {
+            std::sort(times.begin(), times.end());
+            yieldPoint();
+        }
+    }
+
+    bool holds(int row, int timeMs) const {
+        using Module1::aSongs;
+        const std::optional<int> track = wholeNumber(Val(aSongs(row, Module1::trackNumCol)));
+        const std::optional<int> rate = wholeNumber(Val(aSongs(row, Module1::brateCol)));
+        if (!track || !rate) return false;
+        const QString kind = aSongs(row, Module1::typeCol);
+        for (const std::u16string& artist :
+             candidates(aSongs(row, Module1::artCol), QStringLiteral("Unnamed Artist")))
+            for (const std::u16string& album :
+                 candidates(aSongs(row, Module1::albCol), QStringLiteral("Unnamed Album"))) {
+                const auto it = byFields_.find(FieldKey{artist, album, keyOf(kind), *track, *rate});
+                if (it == byFields_.end()) continue;
+                // Strictly less than a second apart, in either direction.
+                const std::vector<int>& times = it->second;
+                const qint64 t = timeMs;
+                const auto near = std::upper_bound(times.begin(), times.end(), t - 1000,
+                                                   [](qint64 v, int e) { return v < e; });
+                if (near != times.end() && *near < t + 1000) return true;
+            }
+        return false;
+    }
+
+private:
+    // The library values a device field is equal to: itself trimmed, and none for the
+    // device's placeholder.
+    static std::vector<std::u16string> candidates(const QString& device,
+                                                  const QString& placeholder) {
+        const QString d = device.trimmed();
+        std::vector<std::u16string> keys{keyOf(d)};
+        if (textEquals(d, placeholder)) keys.push_back(std::u16string());
+        return keys;
+    }
+
+    std::unordered_map<FieldKey, std::vector<int>, FieldKeyHash> byFields_;
+};
+
+// Names with no more tracks than this are compared track by track: grouping them would cost
+// more than it saves.
+constexpr int kGroupedFrom = 16;
+
 } // namespace
 
 void ParseiTunesXMLThread::compareWithLibrary() {
@@ -109,24 +207,40 @@ void ParseiTunesXMLThread::compareWithLibrary() {
     ProgressWindow::instance().CopyStatic->setText(QStringLiteral("Comparing Songs..."));
     const int last = aSongNamesiTunes.ubound();
     // Every library name before `start` is smaller than the current device name, and so
-    // smaller than every later one: the scan never goes back past it.
+    // smaller than every later one: the scan never goes back past it. The tracks of the
+    // current name are [start, end); a name many tracks share is grouped once for all the
+    // device songs of that name.
     int start = 0;
+    int end = -1; // the current name's range not found yet
+    NameGroup group;
+    bool grouped = false;
     for (int i = 0; i < int(songs.size()); ++i) {
         if (Module1::CancelList) break;
         showProgress(i);
         const DeviceSong& song = songs[size_t(i)];
-        bool inLibrary = false;
-        for (int j = start; j <= last; ++j) {
-            const int order = textCompare(aSongNamesiTunes(j), song.name);
-            if (order > 0) break;
-            if (order < 0) {
-                start = j + 1;
-            } else if (LibraryComparison::sameSong(song.row, song.timeMs, j)) {
-                // The first track that passes settles it.
-                inLibrary = true;
-                break;
+        if (end < 0 || start >= end || textCompare(aSongNamesiTunes(start), song.name) != 0) {
+            while (start <= last && textCompare(aSongNamesiTunes(start), song.name) < 0) {
+                ++start;
+                yieldPoint();
             }
-            yieldPoint();
+            end = start;
+            while (end <= last && textCompare(aSongNamesiTunes(end), song.name) == 0) {
+                ++end;
+                yieldPoint();
+            }
+            grouped = false;
+        }
+        bool inLibrary = false;
+        if (end - start > kGroupedFrom) {
+            if (!grouped) group.build(start, end);
+            grouped = true;
+            inLibrary = group.holds(song.row, song.timeMs);
+        } else {
+            // The first track that passes settles it.
+            for (int j = start; j < end && !inLibrary; ++j) {
+                inLibrary = LibraryComparison::sameSong(song.row, song.timeMs, j);
+                yieldPoint();
+            }
         }
         isAlreadyIniTunes(song.index) = inLibrary;
         yieldPoint();

@@ -2,6 +2,9 @@
 // window shows afterwards, and how every way out of the job leaves the program.
 #include "ComparisonFixture.h"
 
+#include "framework/Text.h"
+#include "itunes/LibraryComparison.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -136,6 +139,48 @@ TEST_F(ComparisonTest, AnyOneTrackOfTheNameSettlesItAndEachDeviceSongGetsItsOwnA
     run();
 
     EXPECT_EQ(column(*w->ListBox1c, Module1::artCol), (QStringList{"A", "C"}));
+}
+
+// Many tracks of one name (grouped by their fields once) and few of another (compared one
+// by one) give each device song the answer a test of every track of its name gives.
+TEST_F(ComparisonTest, ManyTracksOfOneNameAnswerAsEveryTrackOfTheNameWould) {
+    const QStringList artists{"A", " a", "B", "", "Unnamed Artist", "unnamed artist "};
+    const QStringList albums{"X", "x", "", "Unnamed Album"};
+    const QStringList kinds{"MPEG audio file", "mpeg AUDIO file", "AAC audio file"};
+    const int times[] = {200000, 200999, 201000, 199001, 199000, 205000};
+    unsigned seed = 7;
+    const auto pick = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    const auto crafted = [&](const QString& title) {
+        return Song(title, artists[pick(artists.size())], albums[pick(albums.size())],
+                    1 + pick(2), times[pick(6)], pick(2) ? 128 : 192, kinds[pick(kinds.size())]);
+    };
+    std::vector<Song> device, library;
+    for (int i = 0; i < 80; ++i)
+        device.push_back(crafted(i % 4 ? QStringLiteral("Intro") : QStringLiteral("Outro")));
+    for (int i = 0; i < 300; ++i)
+        library.push_back(crafted(i % 60 ? QStringLiteral("INTRO") : QStringLiteral("Outro")));
+    loadDevice(device);
+    writeLibrary(library);
+
+    run();
+
+    using namespace SongModule;
+    int found = 0;
+    for (int p = 0; p <= aSongsName.ubound(); ++p) {
+        bool any = false;
+        for (int j = 0; j <= aSongNamesiTunes.ubound() && !any; ++j)
+            any = textCompare(aSongNamesiTunes(j), aSongsName(p)) == 0 &&
+                  LibraryComparison::sameSong(aSongsNum(p), aSongsTime(p), j);
+        EXPECT_EQ(bool(isAlreadyIniTunes(p)), any) << "song " << p;
+        found += any;
+    }
+    // Both answers are given, for both names.
+    EXPECT_GT(found, 10);
+    EXPECT_LT(found, 70);
+    EXPECT_EQ(listed().size(), 80 - found);
 }
 
 TEST_F(ComparisonTest, TheViewShowsOnlyTheResultListUnderItsName) {
