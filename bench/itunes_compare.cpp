@@ -32,6 +32,24 @@ ITunesLibraryBuilder::Track trackOfRow(int r) {
     return t;
 }
 
+// The library file in `dir`, named by iTunesXMLLocation; false when it cannot be written.
+bool placeLibrary(const QTemporaryDir& dir, const QByteArray& xml) {
+    const QString path = dir.path() + QStringLiteral("/iTunes Music Library.xml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) return false;
+    f.close();
+    SongModule::iTunesXMLLocation = FolderItem(path);
+    return true;
+}
+
+// The main window whose result list the job fills, its timers stopped.
+MainWindow& quietWindow() {
+    MainWindow& w = Single<MainWindow>::get();
+    for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
+        t->setMode(Timer::ModeOff);
+    return w;
+}
+
 void BM_CompareLibrary(benchmark::State& state) {
     const int songs = int(state.range(0));
     ScopedFakeDialogs dialogs;
@@ -51,19 +69,11 @@ void BM_CompareLibrary(benchmark::State& state) {
     }
     const QByteArray xml = ITunesLibraryBuilder::library(tracks);
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/iTunes Music Library.xml");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) {
+    if (!placeLibrary(dir, xml)) {
         state.SkipWithError("library file not written");
         return;
     }
-    f.close();
-    SongModule::iTunesXMLLocation = FolderItem(path);
-
-    MainWindow& w = Single<MainWindow>::get();
-    for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
-        t->setMode(Timer::ModeOff);
-
+    MainWindow& w = quietWindow();
     for (auto _ : state) {
         Thread::start<ParseiTunesXMLThread>();
         Scheduler::instance().runUntilIdle(120000);
@@ -113,20 +123,13 @@ void BM_CompareEqualTitles(benchmark::State& state) {
         xml = ITunesLibraryBuilder::library(tracks);
     }
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/iTunes Music Library.xml");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size()) {
+    if (!placeLibrary(dir, xml)) {
         state.SkipWithError("library file not written");
         return;
     }
-    f.close();
     const double megabytes = double(xml.size()) / 1e6;
     xml = QByteArray();
-    SongModule::iTunesXMLLocation = FolderItem(path);
-
-    MainWindow& w = Single<MainWindow>::get();
-    for (Timer* t : {w.ListTimer, w.ColWidthTimer, w.FindiPodTimer})
-        t->setMode(Timer::ModeOff);
+    MainWindow& w = quietWindow();
     for (auto _ : state) {
         Thread::start<ParseiTunesXMLThread>();
         Scheduler::instance().runUntilIdle(600000);
