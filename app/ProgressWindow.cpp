@@ -1,6 +1,7 @@
 #include "app/ProgressWindow.h"
 
 #include "app/Module1.h"
+#include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/Sheet.h"
 #include "framework/WindowAccessor.h"
@@ -11,15 +12,6 @@
 #include <QPushButton>
 
 namespace {
-// The layout is in pixels with its text sizes for a screen where a point is a pixel. Taken as
-// points on a 96-dpi screen the 12-point texts grow by a third and no longer fit their 20-pixel
-// boxes.
-QFont systemFont12(const QWidget* w) {
-    QFont f = w->font();
-    f.setPixelSize(12);
-    return f;
-}
-
 QProgressBar* makeBar(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* bar = new QProgressBar(parent);
     Placement::place(bar, name, parent, x, y, w, h);
@@ -37,7 +29,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
 
     CopyStatic = new QLabel(QStringLiteral("Idle"), this);
     Placement::place(CopyStatic, "CopyStatic", this, 20, 19, 458, 20);
-    CopyStatic->setFont(systemFont12(this));
+    CopyStatic->setFont(pixelSized(font(), 12));
     CopyStatic->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     CopyStatic->setWordWrap(false);
     CopyStatic->setStyleSheet(QStringLiteral("color: black"));
@@ -46,7 +38,7 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
 
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     Placement::place(CancelButton, "CancelButton", this, 409, 76, 69, 20);
-    CancelButton->setFont(systemFont12(this));
+    CancelButton->setFont(pixelSized(font(), 12));
     CancelButton->setAutoDefault(false);
     CancelButton->setDefault(false);
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });

@@ -1,10 +1,10 @@
 // The search field and the clear box beside its label. The handlers only set the list
 // engine's flags; the engine starts the search or rebuilds the view on its next ticks.
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/Pictures.h"
 #include "browser/PlaylistDrawer.h"
+#include "framework/Controls.h"
 #include "framework/HandlerGuard.h"
 
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "copy/SongModule.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"
@@ -27,15 +28,6 @@
 #include <QTableView>
 
 namespace {
-
-// The drawer's layout is in pixels with its text sizes for a screen where a point is a
-// pixel. Taken as points on a 96-dpi screen the texts grow by a third and no longer fit their
-// boxes: the count at the bottom was cut off after "Number of Playlists: ".
-QFont systemFont(int pixelSize) {
-    QFont f;
-    f.setPixelSize(pixelSize);
-    return f;
-}
 
 // The shading of every other row, as in the main window's lists.
 const QColor kShade(237, 243, 254);
@@ -72,12 +64,12 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
     setWidget(content_);
 
     StaticText2 = new QLabel(QStringLiteral("Playlists:"), content_);
-    StaticText2->setFont(systemFont(18));
+    StaticText2->setFont(pixelSized(QFont(), 18));
 
     CloneAllButton = new QPushButton(QStringLiteral("Clone All"), content_);
 
     CloneButton = new QPushButton(QStringLiteral("Clone"), content_);
-    CloneButton->setFont(systemFont(12));
+    CloneButton->setFont(pixelSized(QFont(), 12));
     CloneButton->setEnabled(false);
 
     PlaylistBox = new ListBox(content_);
@@ -89,10 +81,10 @@ PlaylistWindow::PlaylistWindow(QWidget* parent) : QDockWidget(parent) {
     PlaylistBox->setScrollBarVertical(Qt::ScrollBarAsNeeded);
     PlaylistBox->setScrollBarHorizontal(Qt::ScrollBarAsNeeded);
     PlaylistBox->tableView()->setShowGrid(false);
-    PlaylistBox->setFont(systemFont(12));
+    PlaylistBox->setFont(pixelSized(QFont(), 12));
 
     StaticText1 = new QLabel(QStringLiteral("Number of Playlists:"), content_);
-    StaticText1->setFont(systemFont(12));
+    StaticText1->setFont(pixelSized(QFont(), 12));
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Failures in these handlers are not theirs to report; they must not reach Qt either.

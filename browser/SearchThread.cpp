@@ -1,10 +1,10 @@
 #include "browser/SearchThread.h"
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
+#include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
 

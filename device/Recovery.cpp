@@ -1,12 +1,12 @@
 #include "device/Recovery.h"
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
-#include "browser/SongLists.h"
 #include "app/Pictures.h"
 #include "app/ProgressWindow.h"
+#include "browser/SongLists.h"
 #include "device/DeviceSearch.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
@@ -228,34 +228,11 @@ void RecoverThread::endSteps() {
 
 namespace {
 
-// The layout is in pixels and the sizes are the Mac's points (72 per inch): set them as pixel
-// sizes, or at 96 dpi the texts come out a third larger than their boxes.
-QFont arial(int points, bool bold) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(points);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QString& text,
                  const QFont& font, bool multiline) {
-    auto* label = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(label, name, parent, g);
-    label->setFont(font);
-    label->setWordWrap(multiline);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* label = makeStaticText(parent, name, g, text, font, Qt::AlignLeft, multiline);
     label->setStyleSheet(QStringLiteral("color: black"));
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
-    auto* b = new QPushButton(caption, parent);
-    Placement::place(b, name, parent, left, 341, 69, 20);
-    QFont f = b->font();
-    f.setPixelSize(12);
-    b->setFont(f);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -295,15 +272,16 @@ RecoverWindow::RecoverWindow() : QWidget(nullptr, Qt::Dialog) {
     setFixedSize(594, 378);
 
     // Created in tab order.
-    OKButton = makeButton(this, "OKButton", QStringLiteral("OK"), 505);
-    CancelButton = makeButton(this, "CancelButton", QStringLiteral("Cancel"), 416);
+    OKButton = makePushButton(this, "OKButton", QRect(505, 341, 69, 20), QStringLiteral("OK"));
+    CancelButton =
+        makePushButton(this, "CancelButton", QRect(416, 341, 69, 20), QStringLiteral("Cancel"));
     CancelButton->setDefault(true);
     StaticText1 = makeText(this, "StaticText1", QRect(152, 31, 151, 28),
-                           QStringLiteral("Recover Songs"), arial(18, true), false);
+                           QStringLiteral("Recover Songs"), pixelFont(18, true), false);
     StaticText2 = makeText(this, "StaticText2", QRect(152, 75, 428, 115), explanationText(),
-                           arial(11, true), true);
+                           pixelFont(11, true), true);
     StaticText3 = makeText(this, "StaticText3", QRect(40, 208, 540, 112), stepsText(),
-                           arial(11, false), true);
+                           pixelFont(11, false), true);
     Canvas1 = new Canvas(this);
     Placement::place(Canvas1, "Canvas1", this, 40, 78, 96, 96);
     Canvas1->setFocusPolicy(Qt::NoFocus);

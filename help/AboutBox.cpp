@@ -1,8 +1,8 @@
 #include "help/AboutBox.h"
 
 #include "app/App.h"
-#include "app/Controls.h"
 #include "app/Pictures.h"
+#include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/WindowAccessor.h"
 #include "framework/WindowShow.h"

@@ -10,11 +10,10 @@ class QWidget;
 // The controls of the help windows, placed in window coordinates as their layouts give them.
 namespace HelpControls {
 
-// The system font at a size of the layout. Layout sizes are points of a 72-dpi screen, so
-// they are set as pixels: at 96 dpi points would come out a third larger than their boxes.
+// The system font at a size of the layout, in pixels (framework/Controls.h, pixelSized).
 QFont systemFont(int size, bool bold = false, bool italic = false);
 
-// A static text; carriage returns show as line breaks.
+// A static text shown as plain text; carriage returns show as line breaks.
 QLabel* label(QWidget* parent, const char* name, const QRect& place, const QString& text,
               const QFont& font, Qt::Alignment alignment, bool severalLines);
 

@@ -1,8 +1,8 @@
 #include "itunes/AppleScriptErrorWindow.h"
 
-#include "app/Controls.h"
-#include "framework/WindowAccessor.h"
+#include "framework/Controls.h"
 #include "framework/Placement.h"
+#include "framework/WindowAccessor.h"
 #include "itunes/SheetParts.h"
 
 #include <QKeyEvent>

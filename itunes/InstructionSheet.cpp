@@ -1,6 +1,6 @@
 #include "itunes/InstructionSheet.h"
 
-#include "app/Controls.h"
+#include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/Sheet.h"
 #include "itunes/SheetParts.h"

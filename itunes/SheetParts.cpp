@@ -1,7 +1,7 @@
 #include "itunes/SheetParts.h"
 
-#include "app/Controls.h"
 #include "app/Pictures.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Placement.h"
 
@@ -15,28 +15,17 @@ namespace ITunesSheets {
 
 QLabel* makeText(QWidget* parent, const char* name, const QRect& g, const QString& text,
                  const TextStyle& style) {
-    auto* label = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(label, name, parent, g);
-    QFont f = label->font();
-    f.setPixelSize(style.size);
-    f.setBold(style.bold);
+    QFont f = pixelSized(parent->font(), style.size, style.bold);
     f.setUnderline(style.underline);
-    label->setFont(f);
-    label->setWordWrap(style.multiline);
-    label->setAlignment((style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    QLabel* label =
+        makeStaticText(parent, name, g, text, f, style.centred ? Qt::AlignHCenter : Qt::AlignLeft,
+                       style.multiline);
     label->setStyleSheet(QStringLiteral("color: black"));
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QRect& g) {
-    auto* b = new QPushButton(caption, parent);
-    Placement::place(b, name, parent, g);
-    QFont f = b->font();
-    f.setPixelSize(12);
-    b->setFont(f);
-    b->setAutoDefault(false);
-    return b;
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& g) {
+    return makePushButton(parent, name, g, caption);
 }
 
 Canvas* makeArt(QWidget* parent, int left, int top) {

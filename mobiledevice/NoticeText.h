@@ -1,6 +1,5 @@
 #pragma once
-#include "framework/Dialogs.h"
-#include "framework/Placement.h"
+#include "framework/Controls.h"
 
 #include <QFont>
 #include <QLabel>
@@ -14,15 +13,7 @@ namespace NoticeText {
 
 inline QLabel* make(QWidget* parent, const char* name, const QRect& g, const QString& text,
                     int points, bool bold, bool multiline) {
-    auto* label = new QLabel(Dialogs::displayText(text), parent);
-    Placement::place(label, name, parent, g);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(points);
-    f.setBold(bold);
-    label->setFont(f);
-    label->setWordWrap(multiline);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    return makeStaticText(parent, name, g, text, pixelFont(points, bold), Qt::AlignLeft, multiline);
 }
 
 // A notice's wording in the Mac's line breaks: the paragraphs a blank line apart, then the

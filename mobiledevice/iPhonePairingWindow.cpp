@@ -1,8 +1,8 @@
 #include "mobiledevice/iPhonePairingWindow.h"
 
-#include "app/Controls.h"
 #include "app/Pictures.h"
 #include "app/SharedHelpers.h"
+#include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"

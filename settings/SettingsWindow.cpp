@@ -1,12 +1,12 @@
 #include "settings/SettingsWindow.h"
 
-#include "app/Controls.h"
 #include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
 #include "app/StartupSequence.h"
 #include "copy/SongModuleState.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"

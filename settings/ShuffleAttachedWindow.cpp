@@ -1,6 +1,6 @@
 #include "settings/ShuffleAttachedWindow.h"
 
-#include "app/Controls.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Placement.h"
 #include "framework/WindowAccessor.h"

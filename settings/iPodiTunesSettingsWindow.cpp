@@ -1,9 +1,9 @@
 #include "settings/iPodiTunesSettingsWindow.h"
 
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "device/WorkingCopies.h"
+#include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Placement.h"

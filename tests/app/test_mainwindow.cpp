@@ -1,9 +1,9 @@
 // The main window as it is built, before its start-up sequence runs.
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
+#include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 

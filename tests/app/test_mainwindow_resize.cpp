@@ -1,10 +1,10 @@
 // Resizing the main window: the edge locks and the two resize events.
-#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistWindow.h"
+#include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "support/FakeDialogs.h"
 #include "support/FakePlaylistDrawer.h"

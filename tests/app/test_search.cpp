@@ -1,7 +1,7 @@
 // The search field's flags and the clear box beside its label.
-#include "app/Controls.h"
 #include "app/Pictures.h"
 #include "app/test_toolbar_fixture.h"
+#include "framework/Controls.h"
 
 #include <QImage>
 #include <QKeyEvent>

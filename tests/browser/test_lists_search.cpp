@@ -3,8 +3,8 @@
 // down.
 #include "ListsFixture.h"
 
-#include "app/Controls.h"
 #include "browser/SearchThread.h"
+#include "framework/Controls.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // was, until the list engine refills them.
 #include "ListsFixture.h"
 
-#include "app/Controls.h"
 #include "device/PlayCounts.h"
+#include "framework/Controls.h"
 #include "framework/Exceptions.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 // The song recovery listing and the Recover Songs sheet.
-#include "app/Controls.h"
 #include "copy/SongModule.h"
 #include "device/Recovery.h"
+#include "framework/Controls.h"
 #include "test_road_fixture.h"
 
 #include <QApplication>

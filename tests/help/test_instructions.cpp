@@ -1,8 +1,8 @@
 // The instructions window with the read-me, and the about box.
 #include "HelpFixture.h"
 
-#include "app/Controls.h"
 #include "app/MenuBar.h"
+#include "framework/Controls.h"
 #include "help/rtf/RtfEditField.h"
 #include "support/QtPrinters.h"
 

@@ -3,8 +3,8 @@
 // the search field's clear box back to the lists. Saves a picture of the view in the build
 // tree: <build>/screenshots/songs-not-in-itunes.png.
 #include "app/App.h"
-#include "app/Controls.h"
 #include "device/test_road_fixture.h"
+#include "framework/Controls.h"
 #include "settings/StartupOptions.h"
 #include "support/ITunesLibraryBuilder.h"
 

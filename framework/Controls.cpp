@@ -1,8 +1,11 @@
-#include "app/Controls.h"
+#include "framework/Controls.h"
 
-#include <QFont>
+#include "framework/Dialogs.h"
+#include "framework/Placement.h"
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <cmath>
 
@@ -75,8 +78,31 @@ void ProgressWheel::hideEvent(QHideEvent* e) {
 }
 
 QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
+    return pixelSized(QFont(QStringLiteral("Arial")), pixels, bold);
+}
+
+QFont pixelSized(QFont base, int pixels, bool bold, bool italic) {
+    base.setPixelSize(pixels);
+    base.setBold(bold);
+    base.setItalic(italic);
+    return base;
+}
+
+QLabel* makeStaticText(QWidget* parent, const char* name, const QRect& g, const QString& text,
+                       const QFont& font, Qt::Alignment alignment, bool multiline) {
+    auto* label = new QLabel(Dialogs::displayText(text), parent);
+    Placement::place(label, name, parent, g);
+    label->setFont(font);
+    label->setWordWrap(multiline);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* makePushButton(QWidget* parent, const char* name, const QRect& g,
+                            const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    Placement::place(b, name, parent, g);
+    b->setFont(pixelSized(b->font(), 12));
+    b->setAutoDefault(false);
+    return b;
 }
