@@ -50,10 +50,10 @@ inline constexpr int kColumnCount = SongID + 1;
 
 // What the program shows of one column.
 struct ColumnInfo {
-    const char* heading;  // the song lists' heading, and the export's
-    int defaultWidth;     // pixels in the song lists at start and after Restore Defaults
-    const char* caption;  // the settings window's check box; nullptr: a translated text of its
-                          // own (Language::kNumber, kSongTitle)
+    const char* heading; // the song lists' heading, and the export's
+    int defaultWidth;    // pixels in the song lists at start and after Restore Defaults
+    const char* caption; // the settings window's check box; nullptr: a translated text of its
+                         // own (Language::kNumber, kSongTitle)
 };
 inline constexpr std::array<ColumnInfo, kColumnCount> kColumns = {{
     {"Num", 50, nullptr},
