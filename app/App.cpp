@@ -6,6 +6,7 @@
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
 #include "itunes/ITunesLibraryJobs.h"
+#include "itunes/ScriptHost.h"
 #include "settings/SettingsWindows.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ bool App::_AdvancediPodSettings_Action() {
 void App::requestQuit(int code) {
     quitAsked = true;
     quitExitCode = code;
+    // A job's script still running would outlive the program: the threads are not unwound.
+    OsascriptHost::stopAll();
     ApplicationExit::instance().exit(code);
 }
 
@@ -113,12 +116,15 @@ int App::quitCode() {
 
 int App::exec() {
     if (quitAsked) return quitExitCode;
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    OsascriptHost::stopAll(); // however the event loop ended
+    return code;
 }
 
 void App::resetQuitRequest() {
     quitAsked = false;
     quitExitCode = 0;
+    OsascriptHost::reopenForTesting();
 }
 
 namespace FileTypes {

@@ -50,7 +50,7 @@ public:
     // Runs the event loop unless a quit was requested already; the exit status.
     static int exec();
 
-    // Tests: forgets the request made so far.
+    // Tests: forgets the request made so far (scripts may run again).
     static void resetQuitRequest();
 };
 

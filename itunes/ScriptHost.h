@@ -9,15 +9,18 @@
 // AppleScript is the script object a job keeps: Compile takes the text, Execute runs it once
 // and leaves the returned value in Result as AppleScript source (a returned text comes back
 // in double quotes; nothing returned gives ""), and the error number of the run in Lasterror
-// (0 when it ran to its end).
+// (0 when it ran to its end, and when nothing ran).
 //
 // ScriptHost::instance() is the program's own host unless a test put another in
-// (framework/Seam.h; tests/support/FakeScriptHost). The own host runs `osascript` when that is on the PATH,
-// and otherwise fails every run at once with kNoScriptHost, so that a job can tell the user
-// once that iTunes can't be reached instead of trying song after song.
+// (framework/Seam.h; tests/support/FakeScriptHost). The own host runs `osascript` when that is
+// on the PATH. A computer without one (or whose osascript cannot be started) has no script
+// host: a run then says so in ScriptRun::noHost, apart from any AppleScript error number, so
+// that a job can tell the user once that iTunes can't be reached instead of trying song after
+// song.
 struct ScriptRun {
     QString result;
     int error = 0;
+    bool noHost = false; // nothing ran: there is no script host
 };
 
 class ScriptHost : public Seam<ScriptHost> {
@@ -31,14 +34,10 @@ public:
     // on meanwhile).
     virtual ScriptRun run(const QString& source) = 0;
 
-    // The error number of a run on a computer without a script host.
-    static constexpr int kNoScriptHost = -600;
-    // The error number of a run that was stopped because it took too long.
-    static constexpr int kTimedOut = -1712;
-    // Any other failure whose number the host did not say.
+    // Any failure whose number the host did not say.
     static constexpr int kFailed = -2700;
 
-    // What the user is told when the host reports kNoScriptHost.
+    // What the user is told when there is no script host.
     static QString unreachableMessage() {
         return QStringLiteral("iTunes can't be reached on this computer.");
     }
@@ -46,17 +45,26 @@ public:
 
 // The program's own host. The script text goes to osascript's standard input (never onto a
 // command line, no shell); the result is read from its standard output, printed as source;
-// the error number from the "(-NNNN)" that ends its error text. A run that has not ended
-// after kDeadlineMs is stopped: the iTunes scripts' own probe gives up after 20 seconds, so
-// a host that hangs past that can never hang a job.
+// the error number from the "(-NNNN)" that ends its error text.
+//
+// A run takes as long as its script: an iTunes script bounds only its probe (20 seconds), and
+// what follows it, an add of a large file or a search of a large library, may take longer.
+// No osascript outlives its run: one whose run is left unfinished (its thread ended) is
+// stopped then, and stopAll() stops those still running when the program quits.
 class OsascriptHost : public ScriptHost {
 public:
-    static constexpr int kDeadlineMs = 25000;
     ScriptRun run(const QString& source) override;
     // The osascript the runs use; "" when there is none on the PATH.
     static QString program();
     // The error number at the end of an osascript error text; kFailed when there is none.
     static int errorNumber(const QString& errorText);
+    // The program is ending: every osascript still running is stopped, and its run and every
+    // later one find no script host.
+    static void stopAll();
+    // How many osascript processes are running now.
+    static int runningCount();
+    // Tests: runs may start again after stopAll().
+    static void reopenForTesting();
 };
 
 class AppleScript {
@@ -64,6 +72,8 @@ public:
     bool UnicodeText = false;
     QString Result;
     int Lasterror = 0;
+    // The last Execute found no script host: nothing ran.
+    bool NoScriptHost = false;
 
     // Keeps the text until the next Compile.
     void Compile(const QString& source) { source_ = source; }

@@ -16,7 +16,7 @@ constexpr int kSheetPollMs = 50;
 } // namespace
 
 Outcome outcome(const AppleScript& s) {
-    if (s.Lasterror == ScriptHost::kNoScriptHost) return Outcome::Unreachable;
+    if (s.NoScriptHost) return Outcome::Unreachable;
     if (s.Result == ITunesScripts::kFrozenResult) return Outcome::Frozen;
     if (s.Result.isEmpty()) return Outcome::Empty;
     return Outcome::Answered;

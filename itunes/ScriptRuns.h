@@ -11,8 +11,10 @@ enum class Outcome {
     Answered,    // a result of the script's own
     Empty,       // nothing returned (after the retry, where the run takes one)
     Frozen,      // the probe gave up: iTunes did not answer within 20 seconds
-    Unreachable, // there is no script host on this computer
+    Unreachable, // there is no script host on this computer: nothing ran
 };
+// Read from the result alone (the error number is for the log), apart from a run that found
+// no script host.
 Outcome outcome(const AppleScript& s);
 
 // Compiles and executes `text` on `s` and writes the log entry (when there is a log). With

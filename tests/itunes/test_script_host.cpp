@@ -1,5 +1,5 @@
 // The program's own script host: osascript when the computer has it (the script on its
-// standard input), otherwise every run fails at once with the one known error number.
+// standard input), otherwise every run finds no script host at once.
 #include "itunes/ScriptHost.h"
 #include "platform/ScopedEnvironment.h"
 #include "support/QtPrinters.h"
@@ -37,7 +37,8 @@ TEST(ScriptHost, WithoutOsascriptEveryRunFailsAtOnceWithTheKnownNumber) {
     s.UnicodeText = true;
     s.Compile(QStringLiteral("tell application \"iTunes\"\rend tell\r"));
     s.Execute();
-    EXPECT_EQ(s.Lasterror, ScriptHost::kNoScriptHost);
+    EXPECT_TRUE(s.NoScriptHost);
+    EXPECT_EQ(s.Lasterror, 0); // nothing ran, so no AppleScript error either
     EXPECT_EQ(s.Result, QString());
     EXPECT_EQ(ScriptHost::unreachableMessage(), "iTunes can't be reached on this computer.");
 }

@@ -110,21 +110,25 @@ TEST(ScriptOutcome, OnlyTheQuotedSentinelIsFrozen) {
     struct Case {
         const char* result;
         int error;
+        bool noHost;
         ScriptRuns::Outcome outcome;
     } cases[] = {
-        {"\"iTunesIsFrozenMsg1\"", 0, ScriptRuns::Outcome::Frozen},
-        {"iTunesIsFrozenMsg1", 0, ScriptRuns::Outcome::Answered},
-        {"\"iTunesIsFrozenMsg1\" ", 0, ScriptRuns::Outcome::Answered},
-        {"", 0, ScriptRuns::Outcome::Empty},
-        {"", -1728, ScriptRuns::Outcome::Empty},
-        {"", ScriptHost::kNoScriptHost, ScriptRuns::Outcome::Unreachable},
-        {"user playlist id 5 of source id 66", 0, ScriptRuns::Outcome::Answered},
+        {"\"iTunesIsFrozenMsg1\"", 0, false, ScriptRuns::Outcome::Frozen},
+        {"iTunesIsFrozenMsg1", 0, false, ScriptRuns::Outcome::Answered},
+        {"\"iTunesIsFrozenMsg1\" ", 0, false, ScriptRuns::Outcome::Answered},
+        {"", 0, false, ScriptRuns::Outcome::Empty},
+        {"", -1728, false, ScriptRuns::Outcome::Empty},
+        // AppleScript's own "application isn't running" is an error like any other.
+        {"", -600, false, ScriptRuns::Outcome::Empty},
+        {"", 0, true, ScriptRuns::Outcome::Unreachable},
+        {"user playlist id 5 of source id 66", 0, false, ScriptRuns::Outcome::Answered},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         AppleScript s;
         s.Result = c.result;
         s.Lasterror = c.error;
+        s.NoScriptHost = c.noHost;
         EXPECT_EQ(ScriptRuns::outcome(s), c.outcome);
     }
 }

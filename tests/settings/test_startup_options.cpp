@@ -1,7 +1,6 @@
 #include "PrefsFixture.h"
 
 #include "framework/Exceptions.h"
-#include "mobiledevice/MobileDeviceState.h"
 
 namespace {
 
