@@ -1,10 +1,14 @@
 // The read-me path: a 1 MB styled RTF document parsed into the styled field and laid out for
 // showing (the goal is well under a second), and the parse alone into a target that only
-// takes the text.
+// takes the text. Then three crafted 4 MB files, each of a shape that once cost more than its
+// size: bold toggles in one paragraph, a long chain of styles based on each other applied
+// over and over, and nothing but opening braces. Each must parse and show in under a second,
+// with a peak memory in proportion to the file.
 #include "help/rtf/RtfEditField.h"
 #include "help/rtf/RtfParser.h"
 
 #include "bench/BenchMain.h"
+#include "bench/ProcessMemory.h"
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -41,24 +45,31 @@ public:
     qsizetype chars = 0, states = 0;
 };
 
-void BM_ParseIntoTheField(benchmark::State& state) {
-    const QByteArray doc = document(1 << 20);
+// The document parsed into the field of the read-me window, laid out and painted as the
+// window shows it, with the peak memory that adds.
+void showInField(benchmark::State& state, const QByteArray& doc) {
     QWidget window;
     window.resize(540, 472);
     auto* field = new RtfEditField(&window);
     field->setGeometry(30, 84, 480, 303);
     field->setReadOnly(true);
     window.show();
+    ProcessMemory::resetPeak();
+    const double before = ProcessMemory::peakMiB();
     for (auto _ : state) {
         RtfParser parser;
         BinaryStream s = BinaryStream::fromBytes(doc);
         parser.Parse(s, *field);
-        // Laid out and painted as the window shows it.
         benchmark::DoNotOptimize(field->document()->documentLayout()->documentSize());
         field->viewport()->repaint();
         QCoreApplication::processEvents();
     }
+    state.counters["peak_MiB_added"] = ProcessMemory::peakMiB() - before;
     state.SetBytesProcessed(state.iterations() * doc.size());
+}
+
+void BM_ParseIntoTheField(benchmark::State& state) {
+    showInField(state, document(1 << 20));
 }
 BENCHMARK(BM_ParseIntoTheField)->Unit(benchmark::kMillisecond);
 
@@ -75,6 +86,50 @@ void BM_ParseOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
+constexpr qsizetype kCrafted = 4 << 20;
+
+QByteArray repeated(QByteArray head, const QByteArray& unit, const QByteArray& tail) {
+    while (head.size() + unit.size() + tail.size() <= kCrafted)
+        head += unit;
+    return head + tail;
+}
+
+// "\b a\b0 b" over and over, in one paragraph.
+QByteArray toggles() {
+    return repeated("{\\rtf1\\ansi ", "\\b a\\b0 b", "}");
+}
+
+// 2,000 styles, each based on the one before, then the last one applied for the rest. They
+// are numbered from 1000, past 222, the number that means "based on none".
+QByteArray styleChain() {
+    QByteArray head = "{\\rtf1\\ansi{\\stylesheet{\\s1000\\b Style 0;}";
+    constexpr int kStyles = 2000;
+    for (int i = 1; i < kStyles; ++i)
+        head += "{\\s" + QByteArray::number(1000 + i) + "\\sbasedon" + QByteArray::number(999 + i) +
+                (i % 2 ? "\\i\\fs" : "\\i0\\fs") + QByteArray::number(20 + i % 8) + " Style " +
+                QByteArray::number(i) + ";}";
+    head += "}";
+    return repeated(head, "\\s" + QByteArray::number(999 + kStyles) + " x", "}");
+}
+
+QByteArray openBraces() {
+    return QByteArray(kCrafted, '{');
+}
+
+void BM_CraftedToggles(benchmark::State& state) {
+    showInField(state, toggles());
+}
+BENCHMARK(BM_CraftedToggles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CraftedStyleChain(benchmark::State& state) {
+    showInField(state, styleChain());
+}
+BENCHMARK(BM_CraftedStyleChain)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CraftedOpenBraces(benchmark::State& state) {
+    showInField(state, openBraces());
+}
+BENCHMARK(BM_CraftedOpenBraces)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {

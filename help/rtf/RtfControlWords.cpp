@@ -122,7 +122,80 @@ QString character(const QByteArray& word) {
     return QStringLiteral("\u201D");
 }
 
+// What a stored word of a style does, for resolving the style once.
+enum class StyleRole {
+    Set,  // sets properties outright, whatever the state held: only the last one counts
+    Text, // writes text, shown in the state the words before it made
+    Keep, // changes the state in a way that depends on it (character sets)
+    Drop, // changes nothing, or would read the document's stream from where \s stands
+};
+
+StyleRole styleRole(Op op) {
+    switch (op) {
+    case Op::Rtf:
+    case Op::DefaultFont:
+    case Op::Pard:
+    case Op::AlignLeft:
+    case Op::AlignCentre:
+    case Op::AlignRight:
+    case Op::AlignJustify:
+    case Op::Plain:
+    case Op::Bold:
+    case Op::Italic:
+    case Op::Underline:
+    case Op::Capitals:
+    case Op::SmallCapitals:
+    case Op::Outline:
+    case Op::Shadow:
+    case Op::UnderlineOn:
+    case Op::UnderlineNone:
+    case Op::FontSize:
+    case Op::Expand:
+    case Op::Foreground:
+    case Op::Background:
+        return StyleRole::Set;
+    case Op::LineEnd:
+    case Op::Tab:
+    case Op::Character:
+    case Op::LongDate:
+    case Op::ShortDate:
+    case Op::ShortTime:
+    case Op::Literal:
+    case Op::Escaped:
+        return StyleRole::Text;
+    case Op::Encoding:
+    case Op::AnsiCodePage:
+    case Op::Font:
+        return StyleRole::Keep;
+    default:
+        return StyleRole::Drop;
+    }
+}
+
+// A resolved style holds at most this many words; a longer one loses its deepest bases'.
+constexpr size_t kMostStyleWords = 64;
+
 } // namespace
+
+void RtfParser::addStyleWord(std::vector<StyleWord>& words, const QByteArray& word, int param) {
+    const auto it = ::words().constFind(word);
+    if (it == ::words().constEnd()) return;
+    const StyleRole role = styleRole(*it);
+    if (role == StyleRole::Drop) return;
+    if (role == StyleRole::Set) {
+        // An earlier one of the same word is overridden, unless text came between.
+        for (size_t i = words.size(); i-- > 0;) {
+            const auto other = ::words().constFind(words[i].word);
+            if (styleRole(*other) == StyleRole::Text) break;
+            if (words[i].word == word) {
+                words.erase(words.begin() + qsizetype(i));
+                break;
+            }
+        }
+    }
+    words.push_back({word, param});
+    if (words.size() > kMostStyleWords) words.erase(words.begin());
+}
 
 void RtfParser::DoCommand(const QByteArray& word, int param) {
     const auto it = words().constFind(word);
@@ -150,23 +223,29 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
             }
             if (const QString f = fonttable->getfont(defaultfontid); !f.isEmpty())
                 state.front().font = f;
+            closeGroupReadThrough();
             break;
         case Op::ColourTable:
             if (!input) break;
             colortable = std::make_unique<RtfColor>();
             colortable->parse(*input);
+            closeGroupReadThrough();
             break;
         case Op::Stylesheet:
             ParseStylesheet();
+            closeGroupReadThrough();
             break;
         case Op::Style:
             ApplyStyle(param);
             break;
         case Op::Info:
             ParseInfo();
+            closeGroupReadThrough();
             break;
         case Op::SkipGroup:
-            if (input) RtfModule::RtfIgnoreGroup(*input);
+            if (!input) break;
+            RtfModule::RtfIgnoreGroup(*input);
+            closeGroupReadThrough();
             break;
         case Op::Pard:
         case Op::AlignLeft:
@@ -259,6 +338,8 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
             break;
         }
     }
+    // A style's words send no state each; the word "s" sends the one they made.
+    if (applyingStyle_) return;
     flushText();
     if (currenttarget) currenttarget->SetState(state.front().Clone());
 }

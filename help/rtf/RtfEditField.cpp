@@ -77,6 +77,11 @@ bool RtfEditField::Preprocess() {
     currentstate = RtfState();
     buffer.clear();
     selStart_ = 0;
+    look_.reset();
+    blockAlignment_ = -1;
+    runsInBlock_ = 0;
+    bufferEndsParagraph_ = false;
+    wordLength_ = 0;
     return true;
 }
 
@@ -90,38 +95,98 @@ bool RtfEditField::Postprocess() {
 
 void RtfEditField::Write(const QString& text) {
     buffer += text;
+    if (!bufferEndsParagraph_)
+        bufferEndsParagraph_ = text.contains(QChar(13)) || text.contains(QLatin1Char('\n'));
+}
+
+RtfEditField::Look RtfEditField::lookOf(const RtfState& state) {
+    Look l;
+    l.font = state.font;
+    l.size = wholePoints(state.textsize);
+    l.colour = state.foregroundcolor.rgb();
+    l.bold = state.bold;
+    l.italic = state.italic;
+    l.underline = state.underline;
+    l.outline = state.outline;
+    l.shadow = state.shadow;
+    l.spacing = state.expanded > 0 ? 1 : state.expanded < 0 ? -1 : 0;
+    l.capitals = state.capitals;
+    l.smallCapitals = state.smallcapitals;
+    return l;
+}
+
+QTextCharFormat RtfEditField::formatFor(const Look& l) {
+    QTextCharFormat f;
+    f.setFontFamilies({familyFor(l.font)});
+    f.setProperty(kFontNameProperty, l.font);
+    f.setFontPointSize(l.size);
+    const QColor colour = QColor::fromRgb(l.colour);
+    f.setForeground(colour);
+    f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(l.italic);
+    f.setFontUnderline(l.underline);
+    if (l.spacing != 0) {
+        f.setFontLetterSpacing(l.spacing > 0 ? kExtendSpacing : kCondenseSpacing);
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    }
+    if (l.outline) f.setTextOutline(QPen(colour, 0));
+    f.setProperty(kShadowProperty, l.shadow);
+    return f;
 }
 
 void RtfEditField::SetState(const RtfState& state) {
-    WriteBuffer();
     currentstate = state;
-    QTextCharFormat f;
-    f.setFontFamilies({familyFor(state.font)});
-    f.setProperty(kFontNameProperty, state.font);
-    f.setFontPointSize(wholePoints(state.textsize));
-    f.setForeground(state.foregroundcolor);
-    f.setFontWeight(state.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(state.italic);
-    f.setFontUnderline(state.underline);
-    if (state.expanded > 0)
-        f.setFontLetterSpacing(kExtendSpacing);
-    else if (state.expanded < 0)
-        f.setFontLetterSpacing(kCondenseSpacing);
-    if (state.expanded != 0) f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    if (state.outline) f.setTextOutline(QPen(state.foregroundcolor, 0));
-    f.setProperty(kShadowProperty, state.shadow);
-    typing_ = f;
+    const Look look = lookOf(state);
+    if (look != look_) {
+        // A paragraph past its runs keeps the style it has until it ends.
+        const bool crowded =
+            runsInBlock_ >= kMostRunsInAParagraph && !buffer.isEmpty() && !bufferEndsParagraph_;
+        if (!crowded) {
+            WriteBuffer();
+            if (look == lastLooks_[1]) {
+                std::swap(lastLooks_[0], lastLooks_[1]);
+                std::swap(lastFormats_[0], lastFormats_[1]);
+            } else if (look != lastLooks_[0]) {
+                lastLooks_[1] = std::move(lastLooks_[0]);
+                lastFormats_[1] = std::move(lastFormats_[0]);
+                lastLooks_[0] = look;
+                lastFormats_[0] = formatFor(look);
+            }
+            look_ = look;
+            typing_ = lastFormats_[0];
+        }
+    }
     // The alignment is the paragraph's, the one the insertion point is in.
-    cursor_.movePosition(QTextCursor::End);
-    QTextBlockFormat b;
-    b.setAlignment(qtAlignment(state.alignment));
-    cursor_.mergeBlockFormat(b);
+    if (const int a = int(qtAlignment(state.alignment)); a != blockAlignment_) {
+        WriteBuffer();
+        QTextBlockFormat b;
+        b.setAlignment(Qt::Alignment(a));
+        cursor_.movePosition(QTextCursor::End);
+        cursor_.mergeBlockFormat(b);
+        blockAlignment_ = a;
+    }
 }
 
 void RtfEditField::insert(const QString& text, const QTextCharFormat& format) {
-    QString t = text;
-    t.replace(QChar(13), QChar::ParagraphSeparator);
-    t.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QChar(13) || c == QLatin1Char('\n') || c == QChar::ParagraphSeparator) {
+            t += QChar::ParagraphSeparator;
+            runsInBlock_ = 0;
+            wordLength_ = 0;
+            continue;
+        }
+        if (c.isSpace()) {
+            wordLength_ = 0;
+        } else if (++wordLength_ > kLongestWord) {
+            t += QChar(0x200B);
+            wordLength_ = 1;
+        }
+        t += c;
+    }
+    if (t.isEmpty()) return;
+    if (!t.endsWith(QChar::ParagraphSeparator)) ++runsInBlock_;
     cursor_.movePosition(QTextCursor::End);
     cursor_.insertText(t, format);
     selStart_ = cursor_.position();
@@ -129,13 +194,14 @@ void RtfEditField::insert(const QString& text, const QTextCharFormat& format) {
 
 void RtfEditField::WriteBuffer() {
     if (buffer.isEmpty()) return;
-    const bool smallCaps = currentstate && currentstate->smallcapitals;
-    const bool caps = currentstate && currentstate->capitals;
+    const bool smallCaps = look_ && look_->smallCapitals;
+    const bool caps = look_ && look_->capitals;
     if (smallCaps) {
         const int size = int(typing_.fontPointSize() > 0 ? typing_.fontPointSize() : kDefaultSize);
         QTextCharFormat smaller = typing_;
         smaller.setFontPointSize(std::max(1, int(std::ceil(size * 0.8))));
-        // Runs of the same size go in together.
+        // Runs of the same size go in together; a paragraph past its runs takes the rest at
+        // one size.
         QString run;
         bool runSmall = false;
         auto flush = [&] {
@@ -144,7 +210,7 @@ void RtfEditField::WriteBuffer() {
         };
         for (const QChar c : std::as_const(buffer)) {
             const QString upper = QString(c).toUpper();
-            const bool small = upper != QString(c);
+            const bool small = upper != QString(c) && runsInBlock_ < kMostRunsInAParagraph;
             if (small != runSmall) {
                 flush();
                 runSmall = small;
@@ -159,6 +225,7 @@ void RtfEditField::WriteBuffer() {
         insert(buffer, typing_);
     }
     buffer.clear();
+    bufferEndsParagraph_ = false;
 }
 
 QTextCharFormat RtfEditField::formatOfCharacter(int position) const {

@@ -12,7 +12,20 @@ RtfParser::RtfParser() {
 }
 
 void RtfParser::Write(const QString& text) {
-    if (currenttarget) pending_ += text;
+    if (!currenttarget) return;
+    // Text that a style's word writes goes in with the state the style has made so far.
+    if (applyingStyle_) {
+        flushText();
+        currenttarget->SetState(state.front().Clone());
+    }
+    pending_ += text;
+}
+
+void RtfParser::closeGroupReadThrough() {
+    if (state.size() <= 1) return;
+    RtfState top = std::move(state.front());
+    state.pop_front();
+    state.front() = std::move(top);
 }
 
 void RtfParser::flushText() {
@@ -37,7 +50,10 @@ void RtfParser::Parse(BinaryStream& stream, RtfTarget& target) {
             progress->setValue(int(stream.position() / step));
         if (byte == '{') {
             flushText();
-            state.push_front(state.front().Clone());
+            if (state.size() > kDeepestGroup)
+                RtfModule::RtfIgnoreGroup(stream);
+            else
+                state.push_front(state.front().Clone());
         } else if (byte == '}') {
             flushText();
             // The outermost group's end ends the document.
@@ -67,6 +83,7 @@ void RtfParser::Parse(BinaryStream& stream, RtfTarget& target) {
 }
 
 void RtfParser::ParseStylesheet() {
+    resolved_.clear();
     int depth = 1;
     while (input && !input->eof()) {
         const auto byte = input->readUInt8();
@@ -88,13 +105,18 @@ void RtfParser::ParseInfo() {
     if (input) RtfModule::RtfIgnoreGroup(*input);
 }
 
-void RtfParser::ApplyStyle(int id) {
-    // The entry and its bases, nearest first. A chain that comes back to an entry already
-    // in it ends there, so each entry of a cycle is applied once.
+const std::vector<RtfParser::StyleWord>& RtfParser::resolvedStyle(int id) {
+    if (const auto it = resolved_.constFind(id); it != resolved_.constEnd()) return *it;
+    // The entry and its bases not resolved yet, nearest first. A chain that comes back to an
+    // entry already in it ends there, so each entry of a cycle is applied once.
     std::vector<const RtfStylesheet*> chain;
     QSet<int> seen;
-    int next = id;
-    for (;;) {
+    std::vector<StyleWord> words;
+    for (int next = id;;) {
+        if (const auto done = resolved_.constFind(next); done != resolved_.constEnd()) {
+            words = *done;
+            break;
+        }
         const auto it = styleIndex_.constFind(next);
         if (it == styleIndex_.constEnd() || seen.contains(next)) break;
         seen.insert(next);
@@ -104,8 +126,25 @@ void RtfParser::ApplyStyle(int id) {
         if (entry->sbasedon == RtfStylesheet::kNone || entry->sbasedon == entry->id) break;
         next = entry->sbasedon;
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->Apply(*this);
+    if (chain.empty()) return resolved_[id]; // no such entry: nothing to apply
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const RtfStylesheet& entry = **it;
+        for (size_t i = 0; i < entry.commands.size(); ++i)
+            addStyleWord(words, entry.commands[i], entry.parameters[i]);
+        resolved_.insert(entry.id, words);
+    }
+    return resolved_[id];
+}
+
+void RtfParser::ApplyStyle(int id) {
+    const std::vector<StyleWord>& words = resolvedStyle(id);
+    const bool outer = !applyingStyle_;
+    applyingStyle_ = true;
+    for (const StyleWord& w : words) {
+        DoCommand(w.word, w.param);
+        yieldPoint();
+    }
+    if (outer) applyingStyle_ = false;
 }
 
 void RtfParser::Test() {

@@ -23,8 +23,16 @@ class RtfTarget;
 // One parser serves one parse. It is a reader only; it never writes RTF. It shows no message
 // and stops on nothing but the end of the data, the closing brace of the outermost group and
 // the user's cancel request; whatever the bytes, Postprocess follows a successful Preprocess.
+//
+// Its work and memory stay in proportion to the document: groups nest at most kDeepestGroup
+// deep (a group opened deeper is skipped whole), a group that a table reader or a skipped
+// destination reads through its closing brace closes there as any other group does (keeping
+// what was set in it for the text that follows), and a style's chain of base styles is
+// resolved once, into the few words that make its effect.
 class RtfParser {
 public:
+    static constexpr size_t kDeepestGroup = 1000;
+
     RtfParser();
 
     // Parses the whole stream into target. The parser keeps both references until dropped.
@@ -64,8 +72,22 @@ protected:
     RtfTarget* currenttarget = nullptr;
 
 private:
+    struct StyleWord {
+        QByteArray word;
+        int param;
+    };
+    // The words of entry id with those of its bases, base first, without the words that would
+    // change nothing or read the document's stream, and with only the last of each word that
+    // sets a property outright.
+    const std::vector<StyleWord>& resolvedStyle(int id);
+    // Adds a stored word to a resolved style (in RtfControlWords.cpp, which knows the words).
+    static void addStyleWord(std::vector<StyleWord>& words, const QByteArray& word, int param);
+    void closeGroupReadThrough();
     void writeUnicode(int param);
     void flushText();
+    // While a style's words are applied: no state after each word, only before text.
+    bool applyingStyle_ = false;
+    QHash<int, std::vector<StyleWord>> resolved_;
     // Plain text gathered until the next control word, brace or end, so that the target
     // gets it in runs rather than byte by byte.
     QString pending_;

@@ -172,3 +172,40 @@ TEST_F(RtfEditFieldTest, ExportRoundTrip) {
 }
 
 } // namespace
+
+namespace {
+
+// What a crafted document may cost is bounded: a paragraph keeps at most so many runs, and a
+// giant word gets invisible break opportunities; ordinary text is left as it is.
+TEST_F(RtfEditFieldTest, AParagraphPastItsRunsKeepsTheLastStyle) {
+    QByteArray doc = "{\\rtf1 ";
+    const int toggles = RtfEditField::kMostRunsInAParagraph; // twice as many runs
+    for (int i = 0; i < toggles; ++i)
+        doc += "\\b a\\b0 b ";
+    doc += "\\par\\b next\\b0  plain}";
+    fill(doc);
+    const QTextBlock first = field->document()->firstBlock();
+    int fragments = 0;
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+        ++fragments;
+    // The last run holds the rest of the paragraph.
+    EXPECT_EQ(fragments, RtfEditField::kMostRunsInAParagraph + 1);
+    EXPECT_EQ(first.text().size(), toggles * 3); // no text lost
+    // The next paragraph has its styles again.
+    const int next = first.length();
+    EXPECT_EQ(formatAt(next).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(next + 5).fontWeight(), QFont::Normal);
+    EXPECT_EQ(field->Text().section(QChar(13), 1), "next plain");
+}
+
+TEST_F(RtfEditFieldTest, AGiantWordGetsBreakOpportunities) {
+    const int n = RtfEditField::kLongestWord;
+    fill("{\\rtf1 " + QByteArray(n, 'x') + " " + QByteArray(n, 'y') + "\\b " +
+         QByteArray(n + 5, 'z') + "}");
+    const QString zws(QChar(0x200B));
+    // A word goes on across a change of style.
+    EXPECT_EQ(field->Text(), QString(n, 'x') + " " + QString(n, 'y') + zws + QString(n, 'z') + zws +
+                                 QString(5, 'z'));
+}
+
+} // namespace

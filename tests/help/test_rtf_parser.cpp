@@ -40,6 +40,27 @@ TEST(RtfParserTest, EdgesOfTheDocument) {
     }
 }
 
+TEST(RtfParserTest, GroupsNestOnlySoDeep) {
+    const size_t deepest = RtfParser::kDeepestGroup;
+    // Text at the deepest level is shown; a group opened below it is skipped whole, braces,
+    // escaped braces and all, and the text after it is shown again.
+    QByteArray doc = QByteArray(qsizetype(deepest), '{') + "deep{lost{\\}}}more" +
+                     QByteArray(qsizetype(deepest - 1), '}') + "end}}after";
+    const auto p = parse(doc);
+    EXPECT_EQ(p->target.text(), "deepmoreend");
+    // Nothing but opening braces: the stack stops at the limit.
+    const auto braces = parse(QByteArray(100000, '{'));
+    EXPECT_EQ(braces->parser.state.size(), deepest + 1);
+}
+
+TEST(RtfParserTest, AGroupReadByAReaderClosesAtItsBrace) {
+    // What the group set before the skipped word stays; the enclosing group still ends at
+    // its own brace.
+    const auto p = parse("{\\rtf1{\\b{\\*\\x y} bold{\\i\\*\\z} bold italic}\\ul under}");
+    EXPECT_EQ(p->target.runs(), (QStringList{"b:  bold", "b i:  bold italic", "ul: under"}));
+    EXPECT_EQ(p->parser.state.size(), 1u);
+}
+
 TEST(RtfParserTest, ATargetThatIsNotReadyGetsNothingMore) {
     Parsed p;
     p.target.ready = false;
@@ -80,8 +101,9 @@ TEST(RtfParserTest, TheDefaultFontOfTheFontTableHoldsForTheTextAfterIt) {
     ASSERT_TRUE(p->parser.fonttable);
     EXPECT_EQ(p->target.log(true), (QStringList{"pre", "state font=Monaco enc=0x500", "text text\r",
                                                 "state font=Monaco enc=0x500", "post"}));
-    // The table's group was read by the table; its state stays on the stack.
-    EXPECT_EQ(p->parser.state.size(), 2u);
+    // The table's group was read through its closing brace by the table, and closed there:
+    // the document's last brace closes the document.
+    EXPECT_EQ(p->parser.state.size(), 1u);
 }
 
 TEST(RtfParserTest, AFontTableCutOffLeavesNoTable) {
@@ -95,30 +117,45 @@ TEST(RtfParserTest, StylesApplyTheirBasesFirst) {
     const QByteArray sheet =
         "{\\stylesheet{\\s1\\sbasedon222 \\i\\fs30 One;}{\\s2\\sbasedon1 \\b\\fs40 Two;}"
         "{\\s3\\sbasedon3 \\ul Three;}{\\s4\\sbasedon5 \\caps Four;}{\\s5\\sbasedon4 \\outl "
-        "Five;}}";
+        "Five;}{\\s6\\sbasedon2 \\b0\\tab\\b\\field\\fs20\\foo Six;}}";
     const struct {
         const char* what;
         QByteArray body;
-        QStringList states; // after the sheet
+        QStringList log; // after the sheet
     } cases[] = {
-        {"base first, then the entry, then the word itself",
-         "\\s2",
-         {"state i", "state i size=15", "state b i size=15", "state b i size=20",
-          "state b i size=20"}},
-        {"based on itself: applied once", "\\s3", {"state ul", "state ul"}},
+        {"base first, then the entry: one state, the word's", "\\s2", {"state b i size=20"}},
+        {"based on itself: applied once", "\\s3", {"state ul"}},
         {"no such entry: only the state", "\\s9", {"state plain"}},
-        {"a cycle is applied once per entry",
-         "\\s4",
-         {"state outl", "state outl caps", "state outl caps"}},
+        {"a cycle is applied once per entry", "\\s4", {"state outl caps"}},
+        {"text a style writes goes in with the state the style made so far; a word that would "
+         "read the document does nothing",
+         "\\s6 x",
+         {"state i size=20", "text  ", "state b i size=10", "text x"}},
+        {"a style applied again is the same",
+         "\\s2\\plain\\s2",
+         {"state b i size=20", "state size=20", "state b i size=20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto p = parse("{\\rtf1" + sheet + c.body + "}");
         QStringList log = p->target.log();
-        ASSERT_EQ(p->parser.stylesheets.size(), 5u);
+        ASSERT_EQ(p->parser.stylesheets.size(), 6u);
         // pre, the state after \rtf1 and after \stylesheet, then the style's.
-        EXPECT_EQ(log.mid(3, log.size() - 4), c.states);
+        EXPECT_EQ(log.mid(3, log.size() - 4), c.log);
     }
+}
+
+// A style based on a long chain of others is resolved once, and comes out as the chain says.
+TEST(RtfParserTest, ALongChainOfBaseStyles) {
+    // Numbered from 1000: 222 is the number that means "based on none".
+    QByteArray doc = "{\\rtf1{\\stylesheet{\\s1000\\ul Zero;}";
+    for (int i = 1; i < 3000; ++i)
+        doc += "{\\s" + QByteArray::number(1000 + i) + "\\sbasedon" + QByteArray::number(999 + i) +
+               (i % 2 ? "\\b" : "\\b0") + "\\fs" + QByteArray::number(i % 40 + 10) + " S;}";
+    doc += "}\\s3999 a\\s1001 b\\plain\\s3998 c}";
+    const auto p = parse(doc);
+    EXPECT_EQ(p->target.runs(),
+              (QStringList{"b ul size=24.5: a", "b ul size=5.5: b", "ul size=24: c"}));
 }
 
 TEST(RtfParserTest, TheListingOfTheTables) {
