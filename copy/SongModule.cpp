@@ -6,8 +6,10 @@
 #include "framework/Exceptions.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Text.h"
-#include "framework/TextStreams.h"
+#include "framework/FileRead.h"
 #include "framework/Thread.h"
+#include "itunes/LibraryXML.h"
+#include "itunes/ParseiTunesXMLThread.h"
 #include "platform/SpecialFolders.h"
 
 #include <QUrl>
@@ -108,18 +110,14 @@ bool findiTunesMusicFolder() {
     guarded(QStringLiteral("NilObjectException in findiTunesMusicFolder"),
             QStringLiteral("OutOfBoundsException in findiTunesMusicFolder"), [&] {
                 if (findiTunesXML() && iTunesXMLLocation.exists()) {
-                    const std::optional<QString> text = TextStreams::readAll(
-                        iTunesXMLLocation, FileRead::kMaxLibraryBytes);
-                    if (!text) throw NilObjectException("NilObjectException: library file");
-                    const QString key = QStringLiteral("<key>Music Folder</key>");
-                    const QString open = QStringLiteral("<string>");
-                    const QString close = QStringLiteral("</string>");
-                    const int k = textIndexOf(*text, key);
-                    const int s = k < 0 ? -1 : textIndexOf(*text, open, k + int(key.size()));
-                    const int e = s < 0 ? -1 : textIndexOf(*text, close, s + int(open.size()));
-                    if (e >= 0) {
-                        const int from = s + int(open.size());
-                        const FolderItem folder = folderFromFileUrl(text->mid(from, e - from));
+                    // Bounded as the library reader bounds the file, and read only up to
+                    // the key, a window at a time: the key stands near the file's start.
+                    FileRead::Window file = FileRead::openWindow(
+                        iTunesXMLLocation.path(), ParseiTunesXMLThread::kMaxLibraryBytes);
+                    if (!file) throw NilObjectException("NilObjectException: library file");
+                    const std::optional<QByteArray> value = LibraryXML::musicFolderValue(file);
+                    if (value) {
+                        const FolderItem folder = folderFromFileUrl(QString::fromUtf8(*value));
                         if (!folder.isNil() && folder.exists()) {
                             iTunesMusicFolder = folder;
                             found = true;

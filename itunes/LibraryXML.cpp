@@ -3,7 +3,11 @@
 #include "copy/SongModule.h"
 #include "framework/Text.h"
 
+#include "framework/Thread.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace LibraryXML {
@@ -96,6 +100,59 @@ std::optional<TrackValues> readPiece(QByteArrayView piece) {
     t.bitRate = integerAfter(piece, keyEnd, "<key>Bit Rate</key>");
     t.kind = stringAfter(piece, keyEnd, "<key>Kind</key>");
     return t;
+}
+
+namespace {
+
+bool sameLetters(const char* at, QByteArrayView lowerNeedle) {
+    for (qsizetype i = 0; i < lowerNeedle.size(); ++i) {
+        const char c = at[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != lowerNeedle[i]) return false;
+    }
+    return true;
+}
+
+// Where `lowerNeedle` (lower case, beginning with '<') first stands in the file at or after
+// `from`, its letters in any case, starting before `before`; -1 when nowhere, or when a part
+// cannot be read. A part at a time, each overlapping the one before by a needle less one.
+qsizetype find(FileRead::Window& file, QByteArrayView lowerNeedle, qsizetype from,
+               qsizetype before) {
+    const qsizetype n = lowerNeedle.size();
+    before = std::min(before, file.size() - n + 1);
+    for (qsizetype at = from; at < before;) {
+        const qsizetype to = std::min(file.size(), std::min(before, at + FileRead::kPartBytes) + n - 1);
+        const char* part = file.bytes(at, to);
+        if (!part) return -1;
+        const qsizetype starts = to - n + 1 - at; // starts within this part
+        for (qsizetype i = 0; i < starts;) {
+            const void* q = std::memchr(part + i, lowerNeedle[0], size_t(starts - i));
+            if (!q) break;
+            i = static_cast<const char*>(q) - part;
+            if (sameLetters(part + i, lowerNeedle)) return at + i;
+            ++i;
+        }
+        at += starts;
+        yieldPoint();
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<QByteArray> musicFolderValue(FileRead::Window& file) {
+    // A file address of the longest path, every byte escaped, with room to spare.
+    constexpr qsizetype kLongestValue = 64 * 1024;
+    const QByteArrayView key("<key>music folder</key>");
+    const QByteArrayView open("<string>");
+    const QByteArrayView close("</string>");
+    const qsizetype end = file.size();
+    const qsizetype k = find(file, key, 0, end);
+    const qsizetype s = k < 0 ? -1 : find(file, open, k + key.size(), end);
+    if (s < 0) return std::nullopt;
+    const qsizetype from = s + open.size();
+    const qsizetype e = find(file, close, from, from + kLongestValue + 1);
+    if (e < 0) return std::nullopt;
+    return file.copy(from, e);
 }
 
 } // namespace LibraryXML

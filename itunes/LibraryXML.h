@@ -1,4 +1,6 @@
 #pragma once
+#include "framework/FileRead.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -57,5 +59,11 @@ struct TrackValues {
 // The values of one piece, looked for after the piece's first key (the track's own key);
 // nothing when the piece holds no "<key>" … "</key>" pair, so that it stores nothing.
 std::optional<TrackValues> readPiece(QByteArrayView piece);
+
+// The text of the string element after the first "<key>Music Folder</key>" (the markers'
+// letters in any case), looked for through the file's window a part at a time, stopping at
+// the element's end: the file is never held. Nothing when the file holds no such key or
+// element, a part cannot be read, or the text is longer than any folder's address can be.
+std::optional<QByteArray> musicFolderValue(FileRead::Window& file);
 
 } // namespace LibraryXML

@@ -1,5 +1,6 @@
 #include "CopyFixture.h"
 #include "copy/SongModule.h"
+#include "itunes/ParseiTunesXMLThread.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
 
@@ -263,6 +264,19 @@ TEST_F(ITunesLookup, MusicFolderAskedForWhenTheEntryIsMissingOrWrong) {
     // Cancelled: nothing known afterwards.
     dialogs.clear();
     EXPECT_FALSE(SongModule::findiTunesMusicFolder());
+    EXPECT_TRUE(SongModule::iTunesMusicFolder.isNil());
+}
+
+// A library file larger than the library reader takes is refused as that reader refuses it,
+// before any of it is read (a file of holes stands for it here).
+TEST_F(ITunesLookup, ALibraryFileOverTheLibraryBoundIsNotRead) {
+    writeLibrary(url(musicFolder));
+    ASSERT_TRUE(QFile::resize(library.path(), ParseiTunesXMLThread::kMaxLibraryBytes + 1));
+    SongModule::iTunesXMLLocation = library;
+    SongModule::iTunesMusicFolder = FolderItem();
+    EXPECT_FALSE(SongModule::findiTunesMusicFolder());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"NilObjectException in findiTunesMusicFolder"});
     EXPECT_TRUE(SongModule::iTunesMusicFolder.isNil());
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -260,3 +262,51 @@ TEST(LibraryXMLTexts, EntitiesAndMisreadLettersAreRepaired) {
 }
 
 } // namespace
+
+namespace {
+
+// The Music Folder value of `bytes` as a library file, read through a window.
+std::optional<QByteArray> musicFolderOf(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("library.xml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QByteArray("?");
+    f.close();
+    FileRead::Window w = FileRead::openWindow(path, 64 * FileRead::kMiB);
+    return LibraryXML::musicFolderValue(w);
+}
+
+} // namespace
+
+// The key and its string are found wherever they stand (across the parts the file is read
+// in, too), in any letter case, and a value no folder's address can have is none.
+TEST(LibraryXMLMusicFolder, TheValueAfterTheKeyWhereverItStands) {
+    const QByteArray value = "file://localhost/Users/someone/Music/iTunes/iTunes%20Music/";
+    const QByteArray entry = "<key>Music Folder</key><string>" + value + "</string>";
+    const qsizetype part = FileRead::kPartBytes;
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::optional<QByteArray> value;
+    };
+    const std::vector<Case> cases = {
+        {"at the start", "<plist><dict>" + entry + "<key>Tracks</key>", value},
+        {"markers in other letter case",
+         "<KEY>music FOLDER</Key>\n\t<String>" + value + "</STRING>", value},
+        {"the key across a part's end", QByteArray(part - 7, ' ') + entry, value},
+        {"the value across a part's end", QByteArray(part - 40, ' ') + entry, value},
+        {"after many parts", QByteArray(5 * part + 3, 'x') + entry, value},
+        {"the first key counts",
+         entry + "<key>Music Folder</key><string>file:///other/</string>", value},
+        {"no key", "<key>Tracks</key><string>" + value + "</string>", std::nullopt},
+        {"no string after it", "<key>Music Folder</key><integer>3</integer>", std::nullopt},
+        {"no end of the string", "<key>Music Folder</key><string>" + value, std::nullopt},
+        {"longer than an address",
+         "<key>Music Folder</key><string>" + QByteArray(70000, 'a') + "</string>", std::nullopt},
+        {"empty file", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(musicFolderOf(c.file), c.value);
+    }
+}
