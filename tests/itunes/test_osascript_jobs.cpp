@@ -122,8 +122,8 @@ TEST_F(OsascriptJobTest, CancelAfterACompleteFetchTheSongIsAddedThenTheCloneEnds
     d.PlaylistBox->setSelected(2, true);
     auto fetch = CopyJob::phoneTransfers().directGet;
     CopyJob::phoneTransfers().directGet = [&](const QString& path, const FolderItem& dest,
-                                              bool progress) {
-        fetch(path, dest, progress);
+                                              bool progress, qint64 size) {
+        fetch(path, dest, progress, size);
         Module1::CancelList = true; // pressed as the first song's last byte came
     };
     Thread::start<CloneMultiThread>();
