@@ -599,7 +599,9 @@ afc_error_t afc_file_read(afc_client_t client, uint64_t handle, char* data, uint
     *bytes_read = uint32_t(n);
     phone.bytesRead += n;
     // The file grows by a piece after each read, until it has grown by growBy in all.
-    const long long piece = std::min<long long>(phone.phone.growBy - it->second.grown, 4096);
+    const bool grows = it->second.path.find(phone.phone.growing) != std::string::npos;
+    const long long piece =
+        grows ? std::min<long long>(phone.phone.growBy - it->second.grown, 4096) : 0;
     if (piece > 0 && n > 0) {
         const int fd = open(it->second.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         if (fd >= 0) {

@@ -10,7 +10,7 @@
 // (LD_PRELOAD) in front of the real one, when the phones come from the environment:
 //   STANDIN_PHONES="udid=AAA;ios=12.4;model=iPhone;root=/tmp/phone|udid=BBB;ios=4.3.5;..."
 // with the fields of Phone below (paired=0/1, record=HOSTID, trusted=HOSTID, locked=0/1,
-// unplug=BYTES, grow=BYTES).
+// unplug=BYTES, grow=BYTES, growing=TEXT).
 #include <string>
 #include <vector>
 
@@ -33,6 +33,8 @@ struct Phone {
     // A file that grows while read: after each read a piece is appended to it, until it has
     // grown by this many bytes.
     long long growBy = 0;
+    // Only the files whose device path holds this text grow (every file when empty).
+    std::string growing;
 };
 
 // The phone goes in (an add event is posted); a phone of that udid already in is replaced.
