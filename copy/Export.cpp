@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
+#include "browser/SongLists.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"
@@ -16,14 +17,6 @@ namespace {
 
 const QString kTab(QChar(9));
 const QString kLineEnd(QChar(10));
-
-ListBox* visibleSongList(MainWindow& w) {
-    for (ListBox* list : {w.ListBox1, w.ListBox1b, w.ListBox1c, w.ListBox1d}) {
-        if (!list) throw NilObjectException("NilObjectException: ListBox");
-        if (list->visible()) return list;
-    }
-    return nullptr;
-}
 
 // One line of the file: the shown columns' fields, each but the last column's followed by a
 // tab; the last column's, when shown, followed by the line end. Cells are read as they are
@@ -61,7 +54,7 @@ QString csvQuotes(const QString& text) {
 void ExportCurrentList() {
     MainWindow* w = MainWindow::existing();
     if (!w) throw NilObjectException("NilObjectException: MainWindow");
-    ListBox* found = visibleSongList(*w);
+    ListBox* found = SongLists::visibleSongList(*w);
     if (!found) return;
     const ListBox& list = *found;
 

@@ -1118,13 +1118,11 @@ void addUniqueName(Array<QString>& list, const QString& name) {
 }
 
 QString sizeText(uint32_t bytes) {
-    // Megabytes to one decimal: tenths = bytes * 10 / 2^20, rounded. Only a few thousand
-    // texts occur, so each is made once. An exact tie is left to the number formatting.
-    const uint64_t q = uint64_t(bytes) * 10;
-    const uint64_t rem = q & 0xfffff;
-    if (rem == 0x80000)
+    // Megabytes to one decimal. Only a few thousand texts occur, so each is made once. An
+    // exact tie is left to the number formatting.
+    uint64_t tenths = 0;
+    if (!megabyteTenths(bytes, tenths))
         return Format(double(bytes) / 1024.0 / 1024.0, "0.0") + QStringLiteral(" MB");
-    const uint64_t tenths = (q >> 20) + (rem > 0x80000 ? 1 : 0);
     static QHash<uint64_t, QString> texts;
     auto it = texts.constFind(tenths);
     if (it == texts.constEnd())

@@ -240,10 +240,9 @@ bool SongTable::leadingNumber(int r, int c, double& value) const {
     case Shown::Size: {
         // The tenths of a megabyte the text shows (DatabaseReader::sizeText): "12.3" is read
         // as 123 / 10. An exact tie is the number formatting's, and the text's to tell.
-        const uint64_t q = uint64_t(uint32_t(v)) * 10;
-        const uint64_t rem = q & 0xfffff;
-        if (rem == 0x80000) return false;
-        value = double((q >> 20) + (rem > 0x80000 ? 1 : 0)) / 1e1;
+        uint64_t tenths = 0;
+        if (!megabyteTenths(uint32_t(v), tenths)) return false;
+        value = double(tenths) / 1e1;
         return true;
     }
     default:
