@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kChunkThresholdMB = 10;   // the file copier's own copy above this size
-constexpr int kHelperBarBytes = 102400; // one "." of the helper's output
 constexpr int kHelperPollMs = 10;
 constexpr int kEndPauseMs = 500;
 
@@ -56,6 +54,33 @@ PhoneTransfers& phoneTransfers() {
         };
     if (!t.directGet) t.directGet = MobileDevice::getFile;
     return t;
+}
+
+bool copyMountedSong(const FolderItem& source, const FolderItem& target) {
+    try {
+        return twFileModule::CopyFile(source, target, true, kChunkThresholdMB);
+    } catch (const NilObjectException&) {
+        return false;
+    }
+}
+
+HelperFetch helperFetch(Thread& self, const QString& devicePath, const FolderItem& target,
+                        int size) {
+    {
+        QProgressBar* bar = sheet().ProgressBar2;
+        bar->show();
+        bar->setMaximum(size / kHelperBarBytes);
+    }
+    helperShell().lastCopyError = 0;
+    phoneTransfers().helperRequest(devicePath, target, size);
+    // A request that did not go out failed as surely as one the helper refused.
+    if (!helperShell().waitingForSong) helperShell().lastCopyError = 1;
+    while (helperShell().waitingForSong && !Module1::CancelList) {
+        self.Sleep(kHelperPollMs);
+        yieldPoint();
+    }
+    if (helperShell().waitingForSong) return HelperFetch::Stopped;
+    return helperShell().lastCopyError > 0 ? HelperFetch::Failed : HelperFetch::Done;
 }
 
 void resetPhoneTransfers() {
@@ -271,14 +296,9 @@ void NewCopyThread::copySong(int i, const FolderItem& destination) {
 bool NewCopyThread::copyByMode(Mode mode, int i, const FolderItem& source, const FolderItem& file,
                                bool& cancelled) {
     if (mode == Mode::MountediPod) {
-        bool ok = false;
-        try {
-            ok = twFileModule::CopyFile(source, file, true, kChunkThresholdMB);
-        } catch (const NilObjectException&) {
-            // A source that cannot be read or a file that cannot be made: this song failed,
-            // the job goes on with the next.
-            ok = false;
-        }
+        // A source that cannot be read or a file that cannot be made: this song failed, the
+        // job goes on with the next.
+        const bool ok = CopyJob::copyMountedSong(source, file);
         cancelled = !ok && Module1::CancelList;
         return ok && file.exists();
     }
@@ -298,29 +318,17 @@ bool NewCopyThread::copyByMode(Mode mode, int i, const FolderItem& source, const
     // of the whole run.
     const int size = SongModule::aSongsSize(static_cast<int>(Val(aCopyList(i, colRow))));
     if (path.isEmpty()) return false;
-    {
-        QProgressBar* bar = sheet().ProgressBar2;
-        bar->show();
-        bar->setMaximum(size / kHelperBarBytes);
-    }
-    iPhoneShell& shell = helperShell();
-    shell.lastCopyError = 0;
-    CopyJob::phoneTransfers().helperRequest(path, file, size);
-    // A request that did not go out failed as surely as one the helper refused.
-    if (!helperShell().waitingForSong) helperShell().lastCopyError = 1;
-    while (helperShell().waitingForSong && !Module1::CancelList) {
-        Sleep(kHelperPollMs);
-        yieldPoint();
-    }
-    if (helperShell().waitingForSong) {
+    switch (CopyJob::helperFetch(*this, path, file, size)) {
+    case CopyJob::HelperFetch::Stopped:
         cancelled = true;
         return false;
-    }
-    if (helperShell().lastCopyError > 0) {
+    case CopyJob::HelperFetch::Failed:
         // The failed file goes and the user decides whether to go on; the file this copy was
         // to replace is still there under its own name.
         CheckMDerror(file);
         return false;
+    case CopyJob::HelperFetch::Done:
+        break;
     }
     return file.exists();
 }

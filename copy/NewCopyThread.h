@@ -96,6 +96,22 @@ QString failedSongsMessage(int count);
 
 // The helper connection, or NilObjectException while there is none.
 iPhoneShell& helperShell();
+
+// A song off a mounted iPod: the file copier's copy of `source` into `target` (its own
+// chunked copy above kChunkThresholdMB). False for a source that cannot be read or a target
+// that cannot be made, as for a copy that failed or was cancelled.
+inline constexpr int kChunkThresholdMB = 10;
+bool copyMountedSong(const FolderItem& source, const FolderItem& target);
+
+// A song over the helper path: the request for `devicePath` into `target`, then the wait for
+// the helper's answer, the progress sheet's file bar counting its marks (one per
+// kHelperBarBytes). Failed: the request did not go out or the helper refused
+// (helperShell().lastCopyError is then above 0, as CheckMDerror reads it). Stopped: the cancel
+// flag went up first, and the helper may still be writing `target`.
+inline constexpr int kHelperBarBytes = 102400;
+enum class HelperFetch { Done, Failed, Stopped };
+HelperFetch helperFetch(Thread& self, const QString& devicePath, const FolderItem& target,
+                        int size);
 // A plain file of ours that may be removed: never a folder.
 void removeFile(const FolderItem& f);
 

@@ -1,27 +1,16 @@
 #include "itunes/Staging.h"
 
 #include "app/Module1.h"
-#include "app/ProgressWindow.h"
 #include "app/SharedHelpers.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModuleState.h"
-#include "copy/twFileModule.h"
 #include "framework/Date.h"
-#include "framework/Exceptions.h"
 #include "framework/Thread.h"
 #include "mobiledevice/MobileDeviceState.h"
-#include "mobiledevice/iPhoneShell.h"
-
-#include <QProgressBar>
 
 namespace Staging {
 
 namespace {
-constexpr int kChunkThresholdMB = 10;
-constexpr int kHelperBarBytes = 102400; // one progress mark of the helper
-constexpr int kHelperPollMs = 10;
-
-using CopyJob::helperShell;
 using CopyJob::removeFile;
 } // namespace
 
@@ -79,27 +68,14 @@ bool fetch(Route route, Thread& self, const QString& location, int size,
         CopyJob::phoneTransfers().directGet(path, target, true, size);
         return target.exists();
     }
-    {
-        QProgressBar* bar = ProgressWindow::instance().ProgressBar2;
-        bar->setVisible(true);
-        bar->setMaximum(size / kHelperBarBytes);
-    }
-    helperShell().lastCopyError = 0;
-    CopyJob::phoneTransfers().helperRequest(path, target, size);
-    // A request that did not go out failed as surely as one the helper refused.
-    if (!helperShell().waitingForSong) helperShell().lastCopyError = 1;
-    while (helperShell().waitingForSong && !Module1::CancelList) {
-        self.Sleep(kHelperPollMs);
-        yieldPoint();
-    }
-    if (helperShell().waitingForSong) {
+    const CopyJob::HelperFetch got = CopyJob::helperFetch(self, path, target, size);
+    if (got == CopyJob::HelperFetch::Stopped) {
         // Stopped waiting: the helper may still be writing the file, which is never added.
         removeFile(target);
         return false;
     }
-    const bool failed = helperShell().lastCopyError > 0;
     if (Module1::MobileDeviceFound) checkError(target);
-    if (failed) {
+    if (got == CopyJob::HelperFetch::Failed) {
         removeFile(target);
         return false;
     }
@@ -107,13 +83,7 @@ bool fetch(Route route, Thread& self, const QString& location, int size,
 }
 
 bool copy(const FolderItem& source, const FolderItem& target) {
-    bool ok = false;
-    try {
-        ok = twFileModule::CopyFile(source, target, true, kChunkThresholdMB);
-    } catch (const NilObjectException&) {
-        ok = false; // a source that cannot be read or a target that cannot be made
-    }
-    ok = ok && target.exists();
+    const bool ok = CopyJob::copyMountedSong(source, target) && target.exists();
     if (!ok) removeFile(target);
     return ok;
 }
