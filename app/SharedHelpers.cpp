@@ -76,7 +76,9 @@ bool IsInternetLive() {
 }
 
 void KillProcess(const QString& name) {
-    Platform::runProcess(Platform::killProcessProgram(), Platform::killProcessArguments(name));
+    const QStringList arguments = Platform::killProcessArguments(name);
+    if (arguments.isEmpty()) return;
+    Platform::runProcess(Platform::killProcessProgram(), arguments);
 }
 
 QString DateTimeToString(const std::optional<Date>& d) {

@@ -2,10 +2,22 @@
 
 #include <QRegularExpression>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace Platform {
 
+QString currentUserName() {
+    // The account the process runs as, from the user database: the environment's USER may be
+    // missing or say anything.
+    const passwd* pw = getpwuid(geteuid());
+    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
 QStringList killProcessArguments(const QString& name) {
-    return {QStringLiteral("-3"), name};
+    const QString user = currentUserName();
+    if (user.isEmpty()) return {};
+    return {QStringLiteral("-u"), user, QStringLiteral("-3"), name};
 }
 
 QStringList pingArguments(const QString& host, bool withTimeLimit) {

@@ -6,9 +6,12 @@
 // The few outside commands the program runs, as argument lists for the process runner.
 namespace Platform {
 
-// "killall -3 <name>": signal 3 to every process of that name; the name is passed unchanged as
-// one argument.
-QStringList killProcessArguments(const QString& name); // {"-3", name}
+// The name of the account this process runs as; "" when the user database has none.
+QString currentUserName();
+// "killall -u <user> -3 <name>": signal 3 to the processes of that name that this user owns
+// (never another user's, even when run as root); the name is passed unchanged as one
+// argument. Empty, so that nothing is run, when the user is unknown.
+QStringList killProcessArguments(const QString& name); // {"-u", user, "-3", name}
 inline QString killProcessProgram() {
     return QStringLiteral("killall");
 }

@@ -2,6 +2,7 @@
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
 #include "framework/Clock.h"
+#include "platform/Commands.h"
 #include "platform/SystemInfo.h"
 
 #include "support/FakeProcessRunner.h"
@@ -197,15 +198,17 @@ TEST_F(InternetTest, TheHostIsASetting) {
     EXPECT_EQ(runner_.calls()[0].arguments.last(), QString(Module1::kDefaultPingHost));
 }
 
-TEST(KillProcess, SendsSignalThreeByNameAndIgnoresTheOutcome) {
+TEST(KillProcess, SendsSignalThreeByNameToTheUsersOwnAndIgnoresTheOutcome) {
     ScopedFakeProcessRunner runner;
     runner.answer("killall", 1, "iTunes: no process found");
     runner.answer("killall", FakeProcessRunner::notFound());
     Module1::KillProcess("iTunes");
     Module1::KillProcess("Tessaly; rm -rf ~");
     ASSERT_EQ(runner.callsOf("killall").size(), 2u);
-    EXPECT_EQ(runner.callsOf("killall")[0].arguments, (QStringList{"-3", "iTunes"}));
-    EXPECT_EQ(runner.callsOf("killall")[1].arguments, (QStringList{"-3", "Tessaly; rm -rf ~"}));
+    const QString user = Platform::currentUserName();
+    EXPECT_EQ(runner.callsOf("killall")[0].arguments, (QStringList{"-u", user, "-3", "iTunes"}));
+    EXPECT_EQ(runner.callsOf("killall")[1].arguments,
+              (QStringList{"-u", user, "-3", "Tessaly; rm -rf ~"}));
 }
 
 TEST(Language, DefaultTextsWithoutTranslations) {

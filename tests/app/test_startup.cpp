@@ -1,5 +1,6 @@
 // Process start, the main window's start-up sequence and shut-down.
 #include "AppFixture.h"
+#include "platform/Commands.h"
 
 #include "app/MenuBar.h"
 #include "app/Toolbar.h"
@@ -37,8 +38,10 @@ TEST_F(StartupTest, FirstStartWithoutPrefsShowsTheReadMeAfterThePollAndBeforeThe
     // The helpers of an earlier run are ended, Tessaly first; the new shells run nothing.
     const auto kills = runner.callsOf("killall");
     ASSERT_EQ(kills.size(), 2u);
-    EXPECT_EQ(kills[0].arguments, (QStringList{"-3", "Tessaly"}));
-    EXPECT_EQ(kills[1].arguments, (QStringList{"-3", "Varnholt"}));
+    EXPECT_EQ(kills[0].arguments,
+              (QStringList{"-u", Platform::currentUserName(), "-3", "Tessaly"}));
+    EXPECT_EQ(kills[1].arguments,
+              (QStringList{"-u", Platform::currentUserName(), "-3", "Varnholt"}));
     ASSERT_TRUE(Module1::ipSHL);
     ASSERT_TRUE(Module1::ipSHLCon);
     EXPECT_EQ(Module1::ipSHL->Mode, 2);
@@ -145,8 +148,8 @@ TEST_F(StartupTest, LogFlagFiles) {
 TEST_F(StartupTest, FlagFilesBesideTheProgram) {
     struct Case {
         const char* name;
-        QStringList files;   // made as files
-        QStringList folders; // made as folders
+        QStringList files;    // made as files
+        QStringList folders;  // made as folders
         bool helperByVersion; // the system version chooses the helper path
         bool buffer, logs, shell;
     } cases[] = {

@@ -1,5 +1,6 @@
 // The device search, the device poll and the device pop-up.
 #include "device/WorkingCopies.h"
+#include "platform/Commands.h"
 #include "test_road_fixture.h"
 
 #include <QDir>
@@ -131,7 +132,8 @@ TEST_P(HelperPathTest, DatabaseRequestedOnceConnected) {
     const auto kills = commands.callsOf(QStringLiteral("killall"));
     ASSERT_EQ(kills.size(), c.warned ? 1u : 0u);
     if (c.warned) {
-        EXPECT_EQ(kills[0].arguments, (QStringList{"-3", "iTunes"}));
+        EXPECT_EQ(kills[0].arguments,
+                  (QStringList{"-u", Platform::currentUserName(), "-3", "iTunes"}));
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
 }

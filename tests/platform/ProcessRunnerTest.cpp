@@ -66,8 +66,10 @@ TEST(ProcessRunnerTest, AFakeRunnerRecordsCallsAndAnswersInOrder) {
 }
 
 TEST(CommandsTest, KillAndPingArguments) {
+    // Only this user's processes, the name as one argument.
+    EXPECT_FALSE(currentUserName().isEmpty());
     EXPECT_EQ(killProcessArguments("iTunes Helper; rm -rf"),
-              (QStringList{"-3", "iTunes Helper; rm -rf"}));
+              (QStringList{"-u", currentUserName(), "-3", "iTunes Helper; rm -rf"}));
     EXPECT_EQ(pingArguments("example.org"), (QStringList{"-c", "1", "-W", "2", "example.org"}));
     EXPECT_EQ(pingArguments("example.org", false), (QStringList{"-c", "1", "example.org"}));
 }
