@@ -25,8 +25,10 @@ int runs = 0;      // answers given by the timer
 int registers = 0; // calls of Register_Callback
 
 void record(const Notification& n) {
-    // While iPhone support is off no device is answered.
-    if (!Module1::EnableiPhoneSupport) return;
+    // While iPhone support is off no device is answered, except that a phone still known
+    // from before, once it goes away, is forgotten: it would stay listed otherwise.
+    const bool phoneKnown = connected || databaseReady;
+    if (!Module1::EnableiPhoneSupport && !(n.message == 2 && phoneKnown)) return;
     am_device = n.device;
     am_callback_state = n.message;
     ++recorded;

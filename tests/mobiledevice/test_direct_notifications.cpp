@@ -84,8 +84,25 @@ TEST_F(NotificationTest, NotificationsAreIgnoredWhileSupportIsOff) {
     Module1::EnableiPhoneSupport = false;
     fake.notify(1);
     EXPECT_FALSE(waitForRuns(1, 600));
+    fake.notify(2); // no phone known: nothing to forget
+    EXPECT_FALSE(waitForRuns(1, 600));
     EXPECT_FALSE(fake.calls.contains("AMDeviceConnect"));
     EXPECT_EQ(MobileDevice::callbackTimer->mode(), Timer::ModeOff);
+}
+
+TEST_F(NotificationTest, APhoneThatGoesAwayWhileSupportIsOffIsForgotten) {
+    ASSERT_TRUE(notifyAndWait(1, 1));
+    ASSERT_EQ(road::popupRows(popup()), QStringList{"Pocket Phone"});
+    Module1::EnableiPhoneSupport = false;
+    ASSERT_TRUE(notifyAndWait(2, 2));
+    EXPECT_FALSE(MobileDevice::connected);
+    EXPECT_FALSE(MobileDevice::databaseReady);
+    EXPECT_TRUE(road::popupRows(popup()).isEmpty());
+    EXPECT_TRUE(deviceLog().endsWith("iPhone Disconnected.\r"));
+    // Plugged in again while support is still off: not answered.
+    fake.notify(1);
+    EXPECT_FALSE(waitForRuns(3, 600));
+    EXPECT_EQ(fake.calls.count("AMDeviceConnect"), 1);
 }
 
 TEST_F(NotificationTest, RegisteringAgainKeepsTheOneSubscription) {
