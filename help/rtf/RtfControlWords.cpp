@@ -2,6 +2,7 @@
 // to have no effect on what it shows (page layout, tabs stops, borders, table cells,
 // sections, footnote settings, the non-breaking symbols), change nothing: like every word
 // they only send the state.
+#include "framework/Thread.h"
 #include "help/rtf/RtfModule.h"
 #include "help/rtf/RtfParser.h"
 #include "help/rtf/RtfTarget.h"
@@ -52,6 +53,9 @@ enum class Op {
     Literal,
     Escaped,
     Unicode,
+    UnicodeSkip,
+    Cell,
+    NonBreakingSpace,
 };
 
 // Control words are matched with regard to case, as RTF writes them (in lower case).
@@ -70,7 +74,7 @@ const QHash<QByteArray, Op>& words() {
         t.insert("info", Op::Info);
         for (const char* w : {"macpict", "pmmetafile", "wmetafile", "dibitmap", "wbitmap", "header",
                               "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-                              "footerf", "field", "xe", "tc", "object", "*"})
+                              "footerf", "fldinst", "xe", "tc", "object", "*"})
             t.insert(w, Op::SkipGroup);
         t.insert("pard", Op::Pard);
         t.insert("ql", Op::AlignLeft);
@@ -93,7 +97,7 @@ const QHash<QByteArray, Op>& words() {
         t.insert("f", Op::Font);
         t.insert("cf", Op::Foreground);
         t.insert("cb", Op::Background);
-        for (const char* w : {"par", "line", "\n", "\r", "\x03"})
+        for (const char* w : {"par", "line", "row", "\n", "\r", "\x03"})
             t.insert(w, Op::LineEnd);
         t.insert("tab", Op::Tab);
         for (const char* w :
@@ -107,6 +111,9 @@ const QHash<QByteArray, Op>& words() {
             t.insert(w, Op::Literal);
         t.insert("'", Op::Escaped);
         t.insert("u", Op::Unicode);
+        t.insert("uc", Op::UnicodeSkip);
+        t.insert("cell", Op::Cell);
+        t.insert("~", Op::NonBreakingSpace);
         return t;
     }();
     return table;
@@ -153,6 +160,7 @@ StyleRole styleRole(Op op) {
     case Op::Expand:
     case Op::Foreground:
     case Op::Background:
+    case Op::UnicodeSkip:
         return StyleRole::Set;
     case Op::LineEnd:
     case Op::Tab:
@@ -162,6 +170,8 @@ StyleRole styleRole(Op op) {
     case Op::ShortTime:
     case Op::Literal:
     case Op::Escaped:
+    case Op::Cell:
+    case Op::NonBreakingSpace:
         return StyleRole::Text;
     case Op::Encoding:
     case Op::AnsiCodePage:
@@ -200,6 +210,8 @@ void RtfParser::addStyleWord(std::vector<StyleWord>& words, const QByteArray& wo
 void RtfParser::DoCommand(const QByteArray& word, int param) {
     const auto it = words().constFind(word);
     RtfState& top = state.front();
+    // Only a second byte completes a first one.
+    if (word != "'") endLeadByte();
     if (it != words().constEnd()) {
         switch (*it) {
         case Op::Rtf:
@@ -297,11 +309,18 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
         case Op::Expand:
             top.expanded = param / 4.0;
             break;
-        case Op::Font:
+        case Op::Font: {
             if (!fonttable) break;
             top.font = fonttable->getfont(param);
-            top.SetEncoding("fcharset", fonttable->getcharset(param));
+            const int charset = fonttable->getcharset(param);
+            // The symbol character set is the Symbol font's only; other fonts of it (the
+            // dingbats) have their own pictures, which no table here knows.
+            if (charset == 2 &&
+                !fonttable->nameOf(param).startsWith(QLatin1String("Symbol"), Qt::CaseInsensitive))
+                break;
+            top.SetEncoding("fcharset", charset);
             break;
+        }
         // Without a colour table every number is one the table lacks: black.
         case Op::Foreground:
             top.foregroundcolor = colortable ? colortable->getcolor(param) : QColor(Qt::black);
@@ -331,10 +350,19 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
             Write(QString::fromLatin1(word));
             break;
         case Op::Escaped:
-            Write(top.Decode(param));
+            writeByte(param);
             break;
         case Op::Unicode:
             writeUnicode(param);
+            break;
+        case Op::UnicodeSkip:
+            top.unicodeskip = std::max(0, param);
+            break;
+        case Op::Cell:
+            Write(QStringLiteral("\t"));
+            break;
+        case Op::NonBreakingSpace:
+            Write(QStringLiteral("\u00A0"));
             break;
         }
     }
@@ -345,15 +373,41 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
 }
 
 void RtfParser::writeUnicode(int param) {
-    Write(state.front().DecodeUnicode(param));
-    // The fallback for readers without Unicode: one control word or symbol right after it
-    // is dropped unread by the rest of the parse; a plain character is read as text.
-    if (!input || input->eof()) return;
-    if (input->readUInt8() == '\\') {
-        QByteArray fallback;
-        int ignored = 0;
-        RtfModule::RtfParseCommand(*input, fallback, ignored);
+    const int code = param < 0 && param >= -32768 ? param + 65536 : param;
+    const bool high = code >= 0xD800 && code <= 0xDBFF;
+    const bool low = code >= 0xDC00 && code <= 0xDFFF;
+    if (low && highSurrogate_) {
+        const char32_t joined =
+            0x10000 + ((char32_t(highSurrogate_) - 0xD800) << 10) + (char32_t(code) - 0xDC00);
+        highSurrogate_ = 0;
+        Write(QString::fromUcs4(&joined, 1));
     } else {
-        RtfModule::giveBack(*input);
+        if (highSurrogate_) endSurrogate();
+        if (high)
+            highSurrogate_ = char16_t(code);
+        else
+            Write(state.front().DecodeUnicode(code));
+    }
+    skipFallback(state.front().unicodeskip);
+}
+
+void RtfParser::skipFallback(int count) {
+    if (!input) return;
+    QByteArray word;
+    int param = 0;
+    for (int skipped = 0; skipped < count && !input->eof();) {
+        const auto byte = input->readUInt8();
+        if (byte == '{' || byte == '}') {
+            // The fallback ends with its group.
+            RtfModule::giveBack(*input);
+            return;
+        }
+        if (byte == 13 || byte == 10) continue;
+        if (byte == '\\') {
+            RtfModule::RtfParseCommand(*input, word, param);
+            if (word == "bin") RtfModule::skipBinary(*input, param);
+        }
+        ++skipped;
+        yieldPoint();
     }
 }

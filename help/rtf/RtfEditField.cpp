@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kDefaultSize = 12;
-// Qt refuses sizes below 1 point; larger ones than this only slow the layout down.
+// Qt refuses sizes below 1; larger ones than this only slow the layout down.
 constexpr int kLargestSize = 999;
 
 int wholePoints(double size) {
@@ -36,6 +36,18 @@ int fieldAlignment(Qt::Alignment a) {
     if (a & Qt::AlignHCenter) return RtfState::Centred;
     if (a & Qt::AlignRight) return RtfState::Right;
     return RtfState::Left;
+}
+
+// A size in the program's unit: the program's controls take a point as a pixel, and so does
+// the field, so that 12-point text of a document matches their 12-point text.
+int sizeOf(const QTextCharFormat& f) {
+    const int px = f.property(QTextFormat::FontPixelSize).toInt();
+    return px > 0 ? px : kDefaultSize;
+}
+
+void setSize(QTextCharFormat& f, int size) {
+    f.clearProperty(QTextFormat::FontPointSize);
+    f.setProperty(QTextFormat::FontPixelSize, size);
 }
 
 } // namespace
@@ -119,7 +131,7 @@ QTextCharFormat RtfEditField::formatFor(const Look& l) {
     QTextCharFormat f;
     f.setFontFamilies({familyFor(l.font)});
     f.setProperty(kFontNameProperty, l.font);
-    f.setFontPointSize(l.size);
+    setSize(f, l.size);
     const QColor colour = QColor::fromRgb(l.colour);
     f.setForeground(colour);
     f.setFontWeight(l.bold ? QFont::Bold : QFont::Normal);
@@ -197,9 +209,9 @@ void RtfEditField::WriteBuffer() {
     const bool smallCaps = look_ && look_->smallCapitals;
     const bool caps = look_ && look_->capitals;
     if (smallCaps) {
-        const int size = int(typing_.fontPointSize() > 0 ? typing_.fontPointSize() : kDefaultSize);
+        const int size = sizeOf(typing_);
         QTextCharFormat smaller = typing_;
-        smaller.setFontPointSize(std::max(1, int(std::ceil(size * 0.8))));
+        setSize(smaller, std::max(1, int(std::ceil(size * 0.8))));
         // Runs of the same size go in together; a paragraph past its runs takes the rest at
         // one size.
         QString run;
@@ -252,7 +264,7 @@ RtfState RtfEditField::GetState() const {
     const QVariant name = f.property(kFontNameProperty);
     s.font = name.isValid() ? name.toString()
                             : f.fontFamilies().toStringList().value(0, QStringLiteral("System"));
-    s.textsize = f.fontPointSize() > 0 ? f.fontPointSize() : kDefaultSize;
+    s.textsize = sizeOf(f);
     s.foregroundcolor = f.foreground().color();
     s.bold = f.fontWeight() >= QFont::Bold;
     s.italic = f.fontItalic();

@@ -16,7 +16,8 @@
 //
 // Qt's text formats have no shadow, and fonts are named by the document rather than by the
 // family Qt resolves them to; both are kept as properties of our own on each run
-// (kShadowProperty, kFontNameProperty), so that what was set is what is read back.
+// (kShadowProperty, kFontNameProperty), so that what was set is what is read back. Sizes are
+// whole points drawn as that many pixels, the unit of every other control of the program.
 //
 // What a document costs the field is held in proportion to its size: states that show alike
 // make one run, a paragraph holds at most kMostRunsInAParagraph runs (past them its text

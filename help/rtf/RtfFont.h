@@ -22,6 +22,11 @@ public:
     int getcharset(int fontid) const;
     // The number of the first entry called fontname; 0 when none is.
     int getid(const QString& fontname) const;
+    // The name the document gives font number fontid; empty when none has it.
+    QString nameOf(int fontid) const {
+        const int i = positionOf(fontid);
+        return i == 0 ? QString() : name[size_t(i)];
+    }
     void addfont(const QString& fontname);
     // The table written as RTF.
     QString getstring() const;

@@ -13,6 +13,7 @@ RtfParser::RtfParser() {
 
 void RtfParser::Write(const QString& text) {
     if (!currenttarget) return;
+    if (highSurrogate_) endSurrogate();
     // Text that a style's word writes goes in with the state the style has made so far.
     if (applyingStyle_) {
         flushText();
@@ -49,12 +50,14 @@ void RtfParser::Parse(BinaryStream& stream, RtfTarget& target) {
         if (step > 0 && progress && stream.position() % step == 0)
             progress->setValue(int(stream.position() / step));
         if (byte == '{') {
+            endLeadByte();
             flushText();
             if (state.size() > kDeepestGroup)
                 RtfModule::RtfIgnoreGroup(stream);
             else
                 state.push_front(state.front().Clone());
         } else if (byte == '}') {
+            endLeadByte();
             flushText();
             // The outermost group's end ends the document.
             if (state.size() <= 1) break;
@@ -69,17 +72,41 @@ void RtfParser::Parse(BinaryStream& stream, RtfTarget& target) {
             }
         } else if (byte == 13 || byte == 10 || byte == 3) {
             // Line breaks of the document's text come from \par and \line only.
-        } else if (byte < 0x80) {
+        } else if (byte < 0x80 && leadByte_ < 0) {
+            if (highSurrogate_) endSurrogate();
             pending_ += QChar(byte);
         } else {
             // A byte written unescaped is read in the document's character set, as an
             // escaped one is.
-            pending_ += state.front().Decode(byte);
+            writeByte(byte);
         }
         yieldPoint();
     }
+    endLeadByte();
+    if (highSurrogate_) endSurrogate();
     flushText();
     target.Postprocess();
+}
+
+void RtfParser::writeByte(int byte) {
+    const RtfState& top = state.front();
+    if (leadByte_ >= 0) {
+        const int lead = leadByte_;
+        if (leadEncoding_ == top.encoding) {
+            if (const QString pair = top.DecodePair(lead, byte); !pair.isEmpty()) {
+                leadByte_ = -1;
+                Write(pair);
+                return;
+            }
+        }
+        endLeadByte();
+    }
+    if (top.IsLeadByte(byte)) {
+        leadByte_ = byte;
+        leadEncoding_ = top.encoding;
+        return;
+    }
+    Write(top.Decode(byte));
 }
 
 void RtfParser::ParseStylesheet() {

@@ -84,7 +84,27 @@ private:
     static void addStyleWord(std::vector<StyleWord>& words, const QByteArray& word, int param);
     void closeGroupReadThrough();
     void writeUnicode(int param);
+    // Skips the fallback of a \u value: the state's count of characters, an escaped byte, a
+    // plain character or a whole control word each counting one, up to the group's end.
+    void skipFallback(int count);
+    // A byte of the document's text, escaped or not, in the state's character set; the
+    // first byte of a double-byte character waits for its second.
+    void writeByte(int byte);
+    // A first byte or half a surrogate pair that nothing completed: a replacement character.
+    void endLeadByte() {
+        if (leadByte_ < 0) return;
+        leadByte_ = -1;
+        writeReplacement();
+    }
+    void endSurrogate() {
+        highSurrogate_ = 0;
+        writeReplacement();
+    }
+    void writeReplacement() { Write(QString(QChar(QChar::ReplacementCharacter))); }
     void flushText();
+    int leadByte_ = -1;
+    int leadEncoding_ = 0;
+    char16_t highSurrogate_ = 0;
     // While a style's words are applied: no state after each word, only before text.
     bool applyingStyle_ = false;
     QHash<int, std::vector<StyleWord>> resolved_;

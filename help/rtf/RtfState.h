@@ -14,7 +14,19 @@ public:
     // Encoding values: the Mac OS text-encoding base values RTF documents are mapped to.
     enum Encoding : int {
         MacRoman = 0,
+        MacJapanese = 1,
+        MacChineseTraditional = 2,
+        MacKorean = 3,
+        MacArabic = 4,
+        MacHebrew = 5,
+        MacGreek = 6,
+        MacCyrillic = 7,
+        MacChineseSimplified = 25,
+        MacCentralEurope = 29,
+        Symbol = 33,
+        MacTurkish = 35,
         Unicode = 0x100,
+        DosLatinUS = 0x400,
         DosPortuguese = 0x415,
         DosHebrew = 0x417,
         DosCanadianFrench = 0x418,
@@ -57,6 +69,11 @@ public:
     bool smallcapitals = false;
     int alignment = Left;
     int nativeencoding = Unicode; // what Decode and DecodeUnicode produce
+    // The document's own character set (from \ansi, \mac, \ansicpg ...), which a font of
+    // the default character set (\fcharset1) goes back to.
+    int documentencoding = MacRoman;
+    // How many fallback characters follow a \u value (\ucN); kept per group.
+    int unicodeskip = 1;
 
     // Clears the character flags and the spacing; font, size, colours, encoding and
     // alignment stay.
@@ -66,11 +83,18 @@ public:
     // The character of the escaped byte code (0 to 255) in the state's encoding; empty when
     // no converter has it (a lone byte of a double-byte character set, a code out of range).
     QString Decode(int code) const;
+    // Whether code starts a character of two bytes in the state's encoding (the double-byte
+    // character sets), and the character of such a pair; empty when the pair is none.
+    bool IsLeadByte(int code) const;
+    QString DecodePair(int lead, int trail) const;
     // Sets encoding from a control word ("mac", "ansi", "pc", "pca", "ansicpg", "fcharset",
     // "deflang") and its number; words and numbers without a mapping change nothing.
     void SetEncoding(const QByteArray& word, int param);
     // The character of a \u value: a negative value is the 16-bit value written as signed
-    // (RTF writes values above 32767 that way). Empty for 0 and for values no character has.
+    // (RTF writes values above 32767 that way). Empty for 0 and for values no character has;
+    // U+FFFD for half of a surrogate pair (the parser joins whole pairs). In the Symbol
+    // font, the private characters U+F020 to U+F0FF that stand for its bytes are read as
+    // those bytes.
     QString DecodeUnicode(int code) const;
     void Version() {}
 

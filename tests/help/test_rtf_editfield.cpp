@@ -23,6 +23,11 @@ protected:
         c.setPosition(i + 1, QTextCursor::KeepAnchor);
         return c.charFormat();
     }
+    // Sizes are in the program's unit: a point is drawn as a pixel, as every control does.
+    static int pixels(const QTextCharFormat& f) {
+        EXPECT_FALSE(f.hasProperty(QTextFormat::FontPointSize));
+        return f.property(QTextFormat::FontPixelSize).toInt();
+    }
     Qt::Alignment alignmentOfParagraph(int n) const {
         return field->document()->findBlockByNumber(n).blockFormat().alignment();
     }
@@ -58,12 +63,12 @@ TEST_F(RtfEditFieldTest, TheFormatsOfADocumentAreInItsText) {
     EXPECT_EQ(field->Text(), "Title\rRight\rJustOutIn");
     const QTextCharFormat title = formatAt(0);
     EXPECT_EQ(title.fontFamilies().toStringList(), QStringList{"Liberation Serif"});
-    EXPECT_EQ(title.fontPointSize(), 18);
+    EXPECT_EQ(pixels(title), 18);
     EXPECT_EQ(title.fontWeight(), QFont::Bold);
     EXPECT_EQ(alignmentOfParagraph(0), Qt::AlignHCenter);
 
     const QTextCharFormat right = formatAt(6);
-    EXPECT_EQ(right.fontPointSize(), 12); // 12.5 points in whole points
+    EXPECT_EQ(pixels(right), 12); // 12.5 points in whole points
     EXPECT_TRUE(right.fontItalic());
     EXPECT_EQ(right.fontWeight(), QFont::Normal);
     EXPECT_EQ(alignmentOfParagraph(1), Qt::AlignRight);
@@ -88,17 +93,17 @@ TEST_F(RtfEditFieldTest, CapitalsAndSmallCapitals) {
     fill("{\\rtf1\\fs24{\\caps caps text}{\\smcaps Hello, World 2}{\\caps\\smcaps "
          "ab}\\fs18{\\smcaps x}}");
     EXPECT_EQ(field->Text(), "CAPS TEXTHELLO, WORLD 2ABX");
-    EXPECT_EQ(formatAt(0).fontPointSize(), 12);
+    EXPECT_EQ(pixels(formatAt(0)), 12);
     // H, the comma, the spaces and the digit at the typing size; the rest smaller.
     const QString smcaps = "HELLO, WORLD 2";
     for (int i = 0; i < smcaps.size(); ++i) {
         SCOPED_TRACE(i);
         const bool small = QString("ello").contains(QString("Hello, World 2")[i]) ||
                            QString("orld").contains(QString("Hello, World 2")[i]);
-        EXPECT_EQ(formatAt(9 + i).fontPointSize(), small ? 10 : 12);
+        EXPECT_EQ(pixels(formatAt(9 + i)), small ? 10 : 12);
     }
-    EXPECT_EQ(formatAt(23).fontPointSize(), 10); // both set: small capitals
-    EXPECT_EQ(formatAt(25).fontPointSize(), 8);  // 9 points: 8
+    EXPECT_EQ(pixels(formatAt(23)), 10); // both set: small capitals
+    EXPECT_EQ(pixels(formatAt(25)), 8);  // 9 points: 8
 }
 
 TEST_F(RtfEditFieldTest, TextBeforeAnyStateGoesInWithTheFieldsOwnStyle) {

@@ -187,8 +187,9 @@ TEST(RtfParserTest, AStyledDocument) {
         "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt link}}\\bin4 {}{}"
         "{\\cf1 blue}\\emdash\\bullet\\{\\}\\\\\\~end}";
     const auto p = parse(doc);
-    EXPECT_EQ(p->target.text(), QStringLiteral("Title\rCaf\u00E9 \u2014 dash \u201C?quoted\u201D?\r"
-                                               "xHello89abblue\u2014\u2022{}\\end"));
+    // The "?" after each \\u is its fallback, skipped; the field shows its result.
+    EXPECT_EQ(p->target.text(), QStringLiteral("Title\rCaf\u00E9 \u2014 dash \u201Cquoted\u201D\r"
+                                               "xHello89ablinkblue\u2014\u2022{}\\\u00A0end"));
     // What the text after each state looked like, against the document's font and code page.
     RtfState base;
     base.font = "Helvetica";
@@ -196,9 +197,9 @@ TEST(RtfParserTest, AStyledDocument) {
     EXPECT_EQ(p->target.runs(base),
               (QStringList{"b size=18 align=2: Title", "size=18 align=2: \r", "plain: Caf\u00E9",
                            "plain:  \u2014", "plain:  dash ", "plain: \u201C",
-                           "plain: ?quoted\u201D", "plain: ?\r", "plain: x", "smcaps: Hello",
-                           "plain: 89ab", "cf=#0000ff: blue\u2014", "plain: \u2022", "plain: {",
-                           "plain: }", "plain: \\", "plain: end"}));
+                           "plain: quoted\u201D", "plain: \r", "plain: x", "smcaps: Hello",
+                           "plain: 89ab", "plain: link", "cf=#0000ff: blue\u2014", "plain: \u2022",
+                           "plain: {", "plain: }", "plain: \\", "plain: \u00A0", "plain: end"}));
     EXPECT_EQ(p->parser.rtfVersion(), 1);
 }
 
@@ -247,11 +248,11 @@ TEST(RtfParserTest, TextWritingWords) {
         {"\\endash\\emdash\\bullet", "\u2013\u2014\u2022"},
         {"\\lquote\\rquote\\ldblquote\\rdblquote", "\u2018\u2019\u201C\u201D"},
         {"\\u8212\\'d1", "\u2014"},
-        {"\\u8212?", "\u2014?"},
+        {"\\u8212?", "\u2014"},
         {"\\u8212\\u8213", "\u2014"}, // the second is the first one's fallback
-        {"\\u-4064 x", "\uF020x"},
+        {"\\u-4064 x", "\uF020"},
         {"\\uc1\\u233\\'e9", "\u00E9"},
-        {"\\~\\-\\_\\:", ""},
+        {"\\~\\-\\_\\:", "\u00A0"},
         {"\\ansicpg1251\\'c4", "\u0414"},
         {"\\ansicpg1252\\'80\\mac\\'80", "\u20AC\u00C4"},
         {"{\\*\\unknown skipped}{\\header h}{\\footer f}{\\xe x}{\\tc t}{\\object o}shown",

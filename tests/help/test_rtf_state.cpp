@@ -88,8 +88,8 @@ TEST(RtfStateTest, EncodingFollowsTheWordsCodePagesAndCharacterSets) {
         {"fcharset", 77, RtfState::WindowsLatin1, RtfState::MacRoman},
         {"fcharset", 136, 0, RtfState::Big5},
         {"fcharset", -1, RtfState::WindowsLatin2, RtfState::WindowsLatin2},
-        {"fcharset", 128, RtfState::WindowsLatin1, RtfState::WindowsLatin1},
-        {"fcharset", 204, 0, 0},
+        {"fcharset", 128, RtfState::WindowsLatin1, RtfState::DosJapanese},
+        {"fcharset", 204, 0, RtfState::WindowsCyrillic},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.word).arg(c.param).toStdString());
