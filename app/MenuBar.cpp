@@ -5,13 +5,13 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "copy/CopyJobs.h"
+#include "device/DevicePath.h"
 #include "device/RecoverSongs.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "help/HelpWindows.h"
-#include "mobiledevice/MobileDeviceState.h"
 #include "platform/Launcher.h"
 #include "settings/SettingsWindows.h"
 
@@ -276,7 +276,7 @@ bool MainWindow::_ApplePreferences_Action() {
 }
 
 bool MainWindow::_FileRecoverSongs_Action() {
-    if (MobileDevice::connected || Module1::MobileDeviceFound) {
+    if (DevicePath::phone()) {
         MsgBox(QStringLiteral("Feature not compatible with the iPhone or iPod touch."));
         return false;
     }

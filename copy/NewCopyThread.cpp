@@ -9,6 +9,7 @@
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "copy/twFileModule.h"
+#include "device/DevicePath.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
@@ -104,8 +105,15 @@ NewCopyThread::NewCopyThread() {
 NewCopyThread::~NewCopyThread() = default;
 
 NewCopyThread::Mode NewCopyThread::currentMode() {
-    if (MobileDevice::connected) return Mode::Direct;
-    if (Module1::MobileDeviceFound) return Mode::Helper;
+    switch (DevicePath::current()) {
+    case DevicePath::Path::Direct:
+        return Mode::Direct;
+    case DevicePath::Path::Helper:
+        return Mode::Helper;
+    case DevicePath::Path::Mounted:
+    case DevicePath::Path::None:
+        break;
+    }
     return Mode::MountediPod;
 }
 
@@ -158,7 +166,7 @@ bool NewCopyThread::job() {
 
     if (Module1::MobileDeviceFound) MDConnectWait();
 
-    if (!Module1::iPodFound && !MobileDevice::connected && !Module1::MobileDeviceFound) {
+    if (DevicePath::current() == DevicePath::Path::None) {
         MsgBox(QStringLiteral("No iPod Found"));
         return false;
     }

@@ -6,6 +6,7 @@
 #include "browser/PlaylistDrawer.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/DevicePath.h"
 #include "device/Playlists.h"
 #include "device/WorkingCopies.h"
 #include "framework/FileRead.h"
@@ -118,7 +119,7 @@ void search() {
         }
     }
 
-    if (iPodFound || MobileDevice::connected || MobileDeviceFound) w.BuildNewList();
+    if (DevicePath::current() != DevicePath::Path::None) w.BuildNewList();
 }
 
 } // namespace

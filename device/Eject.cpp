@@ -4,8 +4,9 @@
 
 #include "app/MainWindow.h"
 #include "app/Module1.h"
-#include "browser/SongLists.h"
 #include "app/MoviePlayer.h"
+#include "browser/SongLists.h"
+#include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
 #include "device/Playlists.h"
 #include "framework/Dialogs.h"
@@ -70,7 +71,7 @@ void MainWindow::EjectAction() {
             } else {
                 MsgBox(QStringLiteral("Mac OS Error\r\rError number: ") + QString::number(result));
             }
-        } else if (MobileDevice::connected || Module1::MobileDeviceFound) {
+        } else if (DevicePath::phone()) {
             MsgBox(QStringLiteral("To eject an iPhone or iPod touch just disconnect the device "
                                   "when all operations are complete."));
         }

@@ -3,14 +3,13 @@
 #include "app/Module1.h"
 #include "browser/SongLists.h"
 #include "device/DatabaseReader.h"
+#include "device/DevicePath.h"
 #include "device/SongRow.h"
 #include "framework/DeviceBytes.h"
 #include "framework/FileRead.h"
 #include "framework/Text.h"
 #include "framework/Thread.h"
-#include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
-
 
 #include <algorithm>
 
@@ -27,7 +26,7 @@ bool inFile(long long off, qsizetype size) {
 FolderItem playCountsFile() {
     if (Module1::iPodFound)
         return DatabaseReader::selectediPodITunesFolder().child(QStringLiteral("Play Counts"));
-    if (MobileDevice::connected || Module1::MobileDeviceFound) {
+    if (DevicePath::phone()) {
         const FolderItem temp = Platform::temporaryFolder();
         if (temp.isNil()) throw NilObjectException();
         return temp.child(QStringLiteral("Play Counts"));

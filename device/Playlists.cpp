@@ -2,12 +2,12 @@
 
 #include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "device/DevicePath.h"
 #include "framework/DeviceBytes.h"
 #include "framework/Encodings.h"
 #include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Text.h"
-#include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"
 
 #include <algorithm>
@@ -206,7 +206,7 @@ void ReadPlaylistsThread::body() {
                 }
             }
         }
-    } else if (MobileDevice::connected || Module1::MobileDeviceFound) {
+    } else if (DevicePath::phone()) {
         const FolderItem temp = Platform::temporaryFolder();
         if (!temp.isNil() && temp.exists())
             ReadOTG(temp.child(QStringLiteral("OTGPlaylistInfo")), k, QString());

@@ -7,6 +7,7 @@
 #include "browser/SongLists.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
+#include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
@@ -145,7 +146,7 @@ void load(MainWindow& w, const FolderItem& file) {
     FileRead::Window db = DeviceRoad::openWindow(file, DatabaseReader::kMaxDatabaseBytes);
     redrawSheet();
 
-    const bool phone = MobileDevice::connected || Module1::MobileDeviceFound;
+    const bool phone = DevicePath::phone();
     need(w.MoviePlayer1).setVisible(!phone);
     need(w.MovieText).setVisible(!phone);
 
@@ -196,7 +197,7 @@ void load(MainWindow& w, const FolderItem& file) {
 }
 
 void buildNewList(MainWindow& w) {
-    if (!Module1::iPodFound && !MobileDevice::connected && !Module1::MobileDeviceFound) {
+    if (DevicePath::current() == DevicePath::Path::None) {
         // No device known: the search reads the one it finds.
         Module1::FindiPod();
         return;

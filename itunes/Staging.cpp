@@ -4,9 +4,9 @@
 #include "app/SharedHelpers.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModuleState.h"
+#include "device/DevicePath.h"
 #include "framework/Date.h"
 #include "framework/Thread.h"
-#include "mobiledevice/MobileDeviceState.h"
 
 namespace Staging {
 
@@ -36,14 +36,22 @@ FolderItem datedFolder(const FolderItem& base) {
 }
 
 Route route(const FolderItem& base) {
-    if (MobileDevice::connected && !base.isNil()) return Route::Direct;
-    if (Module1::MobileDeviceFound && !base.isNil()) return Route::Helper;
-    if (Module1::iPodFound) return Route::Disk;
-    return Route::None;
+    switch (DevicePath::current()) {
+    case DevicePath::Path::Direct:
+        if (!base.isNil()) return Route::Direct;
+        break;
+    case DevicePath::Path::Helper:
+        if (!base.isNil()) return Route::Helper;
+        break;
+    case DevicePath::Path::Mounted:
+    case DevicePath::Path::None:
+        break;
+    }
+    return Module1::iPodFound ? Route::Disk : Route::None;
 }
 
 bool phoneConnected() {
-    return MobileDevice::connected || Module1::MobileDeviceFound;
+    return DevicePath::phone();
 }
 
 QString deviceFileName(const QString& location) {
