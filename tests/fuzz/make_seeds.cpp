@@ -1,6 +1,7 @@
 // Writes the seed corpus of the database fuzz targets with the test builders:
 //   make_seeds DIR   ->   DIR/tracks, DIR/playlists, DIR/otg, DIR/playcounts, DIR/cdb,
-//                         DIR/device, DIR/rtf, DIR/library
+//                         DIR/device, DIR/rtf, DIR/library, DIR/helper_replies,
+//                         DIR/device_prefs
 #include "device/DatabaseReader.h"
 #include "support/ITunesDBBuilder.h"
 #include "support/ITunesLibraryBuilder.h"
@@ -89,6 +90,28 @@ int main(int argc, char** argv) {
                 device(076501, {small, {}, otg, otg, counts})}) &&
          ok;
     ok = QDir().mkpath(out + "/prefs") && ok; // no seeds of ours; the target starts empty
+    // The helper's output as chunks, each behind its length byte.
+    const auto chunks = [](const std::vector<QByteArray>& parts) {
+        QByteArray b;
+        for (const QByteArray& p : parts)
+            b += char(p.size()) + p;
+        return b;
+    };
+    ok = write(out + "/helper_replies",
+               {chunks({"Callback Registered, IDLE... \nConnection established.\n",
+                        "True-Registered\nModel = iPhone\n", "\x08", "..",
+                        ".\nCopy Finished. Bytes Copied: 300000\n", "File Open Failed\n"}),
+                chunks({"Callback Registered, IDLE... \nConnection estab", "lished.\nTrue-Reg",
+                        "istered\nModel = iPod touch\n", "Copy Failed. ERROR totalread.\n",
+                        "False-isconnected\n", "Disconnected from Callback\n"})}) &&
+         ok;
+    // The device preference file: a byte that lays it out and chooses the boxes, then its
+    // bytes.
+    QByteArray automatic(64, '\x40');
+    automatic[10] = 1;
+    ok = write(out + "/device_prefs", {char(1) + automatic, char(1 | 8 | 16) + automatic,
+                                       char(6) + automatic, char(2) + automatic.left(20)}) &&
+         ok;
     ok = write(out + "/rtf",
                {"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
                 "Helvetica;}{\\f1\\froman Times;}}{\\colortbl;\\red255\\green0\\blue0;}"
