@@ -107,6 +107,30 @@ TEST_F(HelperWaitTest, ACancelDoesNotShortenTheWait) {
     EXPECT_TRUE(Module1::MobileDeviceFound);
 }
 
+// A helper that reports it cannot reach the device registers nothing: the wait gives up at
+// its next poll, with the same message as at its end, and the next start waits again.
+TEST_F(HelperWaitTest, AHelperThatCannotReachTheDeviceEndsTheWaitAtOnce) {
+    for (const char* reply :
+         {"failed, Can't connect\n", "failed, Pairing NOT Valid\n", "failed, Session NOT Started\n",
+          "Callback Registration Failed\n", "False-Registered\n"}) {
+        SCOPED_TRACE(reply);
+        Module1::MobileDeviceFound = true;
+        Module1::CancelList = false;
+        dialogs.clear();
+        Thread::start<FnThread>([reply](Thread& self) {
+            self.Sleep(600);
+            Module1::ipSHL->Event_DataAvailable(reply);
+        });
+        EXPECT_NEAR(timedWait(-1), 750, 1.0);
+        EXPECT_FALSE(Module1::MobileDeviceFound);
+        EXPECT_TRUE(Module1::CancelList);
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("iPod touch not found")});
+    }
+    // A new start forgets the failure of the one before.
+    Module1::ipSHL->ConnectiPhone();
+    EXPECT_FALSE(Module1::ipSHL->connectFailed);
+}
+
 TEST_F(HelperWaitTest, ARegisteredRunningHelperIsConnectedAgainAndWaitedFor) {
     // A helper that runs and reads its commands; it never answers.
     const QString helper = resources.path() + QStringLiteral("/Tessaly");
