@@ -4,6 +4,10 @@
 // shape a word processor writes, with the text another reader (LibreOffice) takes from it.
 #include "RtfFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 const QByteArray kFonts = "{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}"
@@ -147,6 +151,29 @@ TEST(RtfTextTest, FieldsTablesAndSpecialCharacters) {
     };
     for (const Case& c : cases)
         check(c);
+}
+
+} // namespace
+
+namespace {
+
+// Real documents, each with the text LibreOffice reads from it beside it (<name>.txt), line
+// ends as new lines. Where the reader differs from LibreOffice by design, the .txt says what
+// the reader shows, and the README says why.
+TEST(RtfTextTest, RealDocumentsWrittenByOtherPrograms) {
+    const QDir dir(QStringLiteral(KORVESSA_RTF_SAMPLES));
+    const QStringList documents = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_GE(documents.size(), 3);
+    for (const QString& name : documents) {
+        SCOPED_TRACE(name.toStdString());
+        QFile rtf(dir.filePath(name));
+        QFile txt(dir.filePath(QFileInfo(name).completeBaseName() + ".txt"));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+        QString text = parse(rtf.readAll())->target.text();
+        text.replace(QChar(13), QLatin1Char('\n'));
+        EXPECT_EQ(text, QString::fromUtf8(txt.readAll()));
+    }
 }
 
 } // namespace
