@@ -109,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lay(kind, bytes);
     const FolderItem file = DevicePrefs::mountedFile(root);
     const std::optional<QByteArray> content = DevicePrefs::read(file);
-    if (content && *content == secret) std::abort();
+    // Only the device's own file is read: nothing is read of a FIFO, /dev/zero or the user's
+    // files, and the device's own bytes are read as they are.
+    const bool own = kind >= 1 && kind <= 3;
+    if (own ? content != bytes : content.has_value()) std::abort();
     if (content) {
         const std::optional<QByteArray> changed = DevicePrefs::rewritten(*content, manual, diskUse);
         if (changed) {
