@@ -3,6 +3,7 @@
 #include "framework/Encodings.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -171,6 +172,13 @@ const ByteTable* tableFor(int encoding) {
                 table->characters[b] = macTurkish(byte);
             else if (b >= 0x20 && kSymbol[b - 0x20] != 0)
                 table->characters[b] = QString(QChar(kSymbol[b - 0x20]));
+        }
+    } else if (encoding == RtfState::MacGreek) {
+        // The C library has no Mac Greek; the platform's converter (Qt's, through ICU) has.
+        if (QStringDecoder decoder("x-mac-greek"); decoder.isValid()) {
+            table = std::make_unique<ByteTable>();
+            for (int b = 0; b < 256; ++b)
+                table->characters[b] = decoder(QByteArray(1, static_cast<char>(b)));
         }
     } else if (const char* name = iconvName(encoding)) {
         const iconv_t cd = iconv_open("UTF-32LE", name);

@@ -123,6 +123,7 @@ TEST(RtfTextTest, CharacterSetsOfFontsAndCodePages) {
         {"Mac Cyrillic", "\\ansicpg10007 \\'80", QStringLiteral("\u0410")},
         {"Mac Central European", "\\ansicpg10029 \\'80", QStringLiteral("\u00C4")},
         {"Mac Turkish", "\\ansicpg10081 \\'da\\'8e", QStringLiteral("\u011E\u00E9")},
+        {"Mac Greek", "\\ansicpg10006 \\'e1\\'b0", QStringLiteral("\u03B1\u0391")},
     };
     for (const Case& c : cases)
         check(c);
