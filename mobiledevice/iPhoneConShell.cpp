@@ -7,6 +7,11 @@
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneShell.h"
 
+namespace {
+// Far longer than the watcher's one report: a line past it is not the report.
+constexpr qsizetype kLongestLine = 4096;
+} // namespace
+
 iPhoneConShell::iPhoneConShell(std::unique_ptr<HelperProcess> process, QObject* parent)
     : QObject(parent),
       process_(process ? std::move(process) : std::make_unique<QtHelperProcess>()) {
@@ -33,6 +38,7 @@ void iPhoneConShell::ConnectiPhone() {
     if (IsRunning()) DisconnectiPhone();
     Close();
     partial_.clear(); // what the watcher before printed is not this one's
+    skippingLine_ = false;
     const FolderItem resources = iPhoneShell::resourcesFolder();
     const FolderItem helper =
         resources.isNil() ? FolderItem() : resources.child(QStringLiteral("Varnholt"));
@@ -51,11 +57,19 @@ void iPhoneConShell::Event_DataAvailable(const QByteArray& chunk) {
     // Only a whole line that is the report counts, however the output arrives.
     partial_ += chunk;
     bool gone = false;
-    qsizetype end;
-    while ((end = partial_.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(partial_.constData(), end).trimmed();
-        partial_.remove(0, end + 1);
-        if (line == QLatin1String("Disconnected from Callback")) gone = true;
+    qsizetype from = 0, end;
+    while ((end = partial_.indexOf('\n', from)) >= 0) {
+        const QByteArray line = partial_.mid(from, end - from).trimmed();
+        from = end + 1;
+        if (skippingLine_)
+            skippingLine_ = false; // the end of a line too long to be the report
+        else if (line == "Disconnected from Callback")
+            gone = true;
+    }
+    partial_.remove(0, from);
+    if (partial_.size() > kLongestLine) {
+        partial_.clear();
+        skippingLine_ = true;
     }
     if (!gone) return;
     partial_.clear();

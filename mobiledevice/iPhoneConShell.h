@@ -31,4 +31,5 @@ public:
 private:
     std::unique_ptr<HelperProcess> process_;
     QByteArray partial_; // output after the last line end
+    bool skippingLine_ = false; // the partial line is too long to be the report
 };

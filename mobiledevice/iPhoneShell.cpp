@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace {
 
 QString& resourcesOverride() {
@@ -30,6 +32,8 @@ const QString kDeviceFolder = QStringLiteral("/iTunes_Control/iTunes/");
 const QString kSeparator = QStringLiteral(" ||| ");
 constexpr qint64 kDatabaseSize = 33554432; // 32 MiB
 constexpr qint64 kSmallFileSize = 2097152; // 2 MiB
+// Longer than any reply line (a model name and all): a line past it is no reply.
+constexpr qsizetype kLongestReply = 64 * 1024;
 
 const QString kFetched = QStringLiteral("Copy Finished. Bytes Copied:");
 const QStringList kFetchFailures = {QStringLiteral("File Open Failed"),
@@ -109,6 +113,7 @@ void iPhoneShell::clearRequests() {
     outstanding_.reset();
     partial_.clear();
     partialDots_ = 0;
+    skippingLine_ = false;
 }
 
 void iPhoneShell::ConnectiPhone() {
@@ -258,21 +263,34 @@ void iPhoneShell::Event_DataAvailable(const QByteArray& chunk) {
 
     partial_ += chunk;
     const int generation = generation_;
-    qsizetype end;
-    while ((end = partial_.indexOf('\n')) >= 0) {
-        // A line is decoded whole: a character split over two arrivals is put together first.
-        const QString line = QString::fromUtf8(partial_.constData(), end + 1);
-        partial_.remove(0, end + 1);
+    qsizetype from = 0, end;
+    while ((end = partial_.indexOf('\n', from)) >= 0) {
+        const qsizetype start = from;
+        from = end + 1;
         const int counted = partialDots_;
         partialDots_ = 0;
-        handleLine(line, counted);
-        // A restart or stop in answer to this line: the rest was the old helper's.
+        if (skippingLine_) {
+            skippingLine_ = false; // the end of a line too long to be a reply
+            continue;
+        }
+        // A line is decoded whole: a character split over two arrivals is put together first.
+        handleLine(QString::fromUtf8(partial_.constData() + start, end + 1 - start), counted);
+        // A restart or stop in answer to this line: the rest was the old helper's (and is
+        // gone with its requests).
         if (generation != generation_) return;
     }
-    // Progress dots come without a line end: count them as they arrive.
-    if (!partial_.isEmpty() && partial_.count('.') == partial_.size()) {
-        advanceProgress(int(partial_.size()) - partialDots_);
+    partial_.remove(0, from);
+    // Progress dots come without a line end: count them as they arrive (the ones counted
+    // before are the first of the partial line, so only what came since is looked at).
+    const qsizetype counted = partialDots_;
+    if (partial_.size() > counted &&
+        std::all_of(partial_.cbegin() + counted, partial_.cend(), [](char c) { return c == '.'; })) {
+        advanceProgress(int(partial_.size() - counted));
         partialDots_ = int(partial_.size());
+    } else if (partial_.size() - counted > kLongestReply) {
+        // No reply is this long: nothing up to the line's end is read.
+        partial_.truncate(counted);
+        skippingLine_ = true;
     }
 }
 

@@ -125,6 +125,7 @@ private:
     std::optional<Pending> outstanding_;
     QByteArray partial_;   // output after the last line end
     int partialDots_ = 0;  // progress dots of partial_ already counted
+    bool skippingLine_ = false; // the partial line is too long to be a reply: dropped at its end
     int generation_ = 0;   // counts starts and stops: a reply handled under an older one is moot
     bool closing_ = false; // our own Close() is ending the process
     bool missingReported_ = false;

@@ -295,6 +295,25 @@ TEST_F(HelperRepliesTest, AReplyTextInsideAnotherLineIsNoReply) {
     EXPECT_EQ(shell().modelStr, QStringLiteral("iPhone \u00e9\n"));
 }
 
+// Output that never ends its line is no reply, however it ends: it is not kept, and what
+// comes before its line end is not taken for a reply either.
+TEST_F(HelperRepliesTest, ALineTooLongToBeAReplyIsDroppedToItsEnd) {
+    shell().ConnectiPhone();
+    tessaly->say("Callback Registered, IDLE... \n");
+    for (int i = 0; i < 20; ++i)
+        tessaly->say(QByteArray(8192, 'x'));
+    tessaly->say("Connection established.\n");
+    EXPECT_FALSE(shell().isConnectediPhone);
+    EXPECT_TRUE(tessaly->lines.isEmpty());
+    tessaly->say("Connection established.\n");
+    EXPECT_TRUE(shell().isConnectediPhone);
+
+    // The watcher the same way.
+    varnholt->say(QByteArray(10000, 'y'));
+    varnholt->say("Disconnected from Callback\n");
+    EXPECT_TRUE(tessaly->running);
+}
+
 TEST_F(HelperRepliesTest, PutPrefsSendsTheWorkingCopyAndAFailureIsShown) {
     registered();
     road::writeFile(temp("iTunesPrefs"), "abc");
