@@ -60,6 +60,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     content_->setObjectName(QStringLiteral("MainWindowContent"));
     content_->resize(kDesignWidth, kDesignHeight);
     setCentralWidget(content_);
+    SongLists::subscribeToTables();
     Layout();
     CreateControls();
     AddMenuHandlers();

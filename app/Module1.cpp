@@ -16,6 +16,14 @@ Selection selection;
 Jobs jobs;
 VersionCheck versionCheck;
 
+} // namespace Module1
+
+namespace SongModule {
+DialogSwitches dialogSwitches;
+} // namespace SongModule
+
+namespace Module1 {
+
 QString AppName = QStringLiteral("Korvessa");
 
 void resetToStartValues() {
@@ -29,6 +37,7 @@ void resetToStartValues() {
     AppName = QStringLiteral("Korvessa");
     SongRow::resetToStartValues();
     SongModule::resetToStartValues();
+    SongModule::dialogSwitches = SongModule::DialogSwitches{};
     MobileDevice::resetToStartValues();
 }
 

@@ -219,3 +219,19 @@ extern QString AppName;
 void resetToStartValues();
 
 } // namespace Module1
+
+namespace SongModule {
+
+// ---- "Don't show again" switches, kept in the prefs file (settings/) and raised by the
+// dialogs that offer them.
+struct DialogSwitches {
+    bool DontShowAddDialog = false;
+    bool DontShowCloneDialog = false;
+    bool DontShowiPhoneWarning = false;
+};
+extern DialogSwitches dialogSwitches;
+inline bool& DontShowAddDialog = dialogSwitches.DontShowAddDialog;
+inline bool& DontShowCloneDialog = dialogSwitches.DontShowCloneDialog;
+inline bool& DontShowiPhoneWarning = dialogSwitches.DontShowiPhoneWarning;
+
+} // namespace SongModule

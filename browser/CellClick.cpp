@@ -6,7 +6,7 @@
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
-#include "copy/SongModule.h"
+#include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

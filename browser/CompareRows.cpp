@@ -5,7 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "browser/SongLists.h"
-#include "copy/SongModule.h"
+#include "device/SongRow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"

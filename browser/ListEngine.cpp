@@ -6,7 +6,7 @@
 #include "browser/PlaylistDrawer.h"
 #include "browser/SearchThread.h"
 #include "browser/SongLists.h"
-#include "copy/SongModule.h"
+#include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
+#include "device/TableNotices.h"
 #include "framework/ListBox.h"
 
 namespace SongLists {
@@ -51,6 +52,8 @@ public:
 
 ListBoxCellSource& songTableSource() {
     static SongTableSource source;
+    static const bool subscribed = (subscribeToTables(), true);
+    (void)subscribed;
     return source;
 }
 
@@ -81,6 +84,11 @@ void DictionaryAnswers::keep(uint32_t id, bool hit) {
 
 void keepShownRows() {
     songTableSource().detachRows();
+}
+
+void subscribeToTables() {
+    TableNotices::subscribeRowsChanging(&keepShownRows);
+    TableNotices::subscribeDrawerClosing([] { PlaylistDrawer::instance().close(); });
 }
 
 } // namespace SongLists

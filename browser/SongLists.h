@@ -74,4 +74,10 @@ private:
 // is refilled.
 void keepShownRows();
 
+// Subscribes the lists to what the table writers tell (device/TableNotices.h): keepShownRows
+// before the song table's rows change, and the open playlist drawer closed when the playlist
+// table goes. Once is enough; the main window does it when it is made, and so does the song
+// table's cell source.
+void subscribeToTables();
+
 } // namespace SongLists

@@ -3,11 +3,9 @@
 namespace SongModule {
 
 Library library;
-DialogSwitches dialogSwitches;
 
 void resetToStartValues() {
     library = Library{};
-    dialogSwitches = DialogSwitches{};
 }
 
 } // namespace SongModule

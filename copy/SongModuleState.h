@@ -5,11 +5,11 @@
 
 #include <QString>
 
-// The song module's iTunes locations and its dialog switches. Plain globals, like the rest of
-// the shared state, grouped by concern as Module1's are (app/Module1.h);
-// Module1::resetToStartValues() puts them back to their start values too. The per-row arrays
-// and the date column indexes that go with the song table are the song row's
-// (device/SongRow.h).
+// The song module's iTunes locations. Plain globals, like the rest of the shared state, grouped
+// by concern as Module1's are (app/Module1.h); Module1::resetToStartValues() puts them back to
+// their start values too. The per-row arrays and the date column indexes that go with the song
+// table are the song row's (device/SongRow.h); the dialog switches are with the other options
+// (app/Module1.h).
 namespace SongModule {
 
 // ---- The iTunes library comparison's view of the library, parallel arrays, and where the
@@ -36,18 +36,6 @@ inline Array<int>& aSongTrackNumiTunes = library.aSongTrackNumiTunes;
 inline Array<int>& aSongBitRateiTunes = library.aSongBitRateiTunes;
 inline FolderItem& iTunesXMLLocation = library.iTunesXMLLocation;
 inline FolderItem& iTunesMusicFolder = library.iTunesMusicFolder;
-
-// ---- "Don't show again" switches, kept in the prefs file (settings/) and raised by the
-// dialogs that offer them.
-struct DialogSwitches {
-    bool DontShowAddDialog = false;
-    bool DontShowCloneDialog = false;
-    bool DontShowiPhoneWarning = false;
-};
-extern DialogSwitches dialogSwitches;
-inline bool& DontShowAddDialog = dialogSwitches.DontShowAddDialog;
-inline bool& DontShowCloneDialog = dialogSwitches.DontShowCloneDialog;
-inline bool& DontShowiPhoneWarning = dialogSwitches.DontShowiPhoneWarning;
 
 // Every group above back to its start values; called by Module1::resetToStartValues().
 void resetToStartValues();

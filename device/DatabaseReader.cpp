@@ -1,9 +1,9 @@
 #include "device/DatabaseReader.h"
 
 #include "app/Module1.h"
-#include "browser/SongLists.h"
 #include "device/Playlists.h"
 #include "device/SongRow.h"
+#include "device/TableNotices.h"
 #include "framework/Date.h"
 #include "framework/DeviceBytes.h"
 #include "framework/Encodings.h"
@@ -865,7 +865,7 @@ void sizeTables(int rowUbound, qsizetype spanBytes) {
 
 void resetSongTable(int capacity) {
     // The song lists read their cells from the table: rows still listed keep what they show.
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     ReadPlaylistsThread::stopAll();
     SongModule::songIdsChanged();
     Module1::aArtist.clear();
@@ -1060,7 +1060,7 @@ QByteArray bytesOf(FileRead::Window& file, qsizetype from, qsizetype to) {
 }
 
 void emptyRowsNotRead() {
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     auto& songs = Module1::aSongs;
     const int last = std::min(lastKeptRow, songs.ubound(1));
     for (int r = rowsRead; r <= last; ++r)

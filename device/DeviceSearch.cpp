@@ -3,11 +3,10 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/SharedHelpers.h"
-#include "browser/PlaylistDrawer.h"
-#include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
 #include "device/Playlists.h"
+#include "device/TableNotices.h"
 #include "device/WorkingCopies.h"
 #include "framework/FileRead.h"
 #include "framework/FolderItem.h"
@@ -39,7 +38,7 @@ FileRead::Window openWindow(const FolderItem& file, qint64 maxBytes) {
 }
 
 void closePlaylistDrawer() {
-    PlaylistDrawer::instance().close();
+    TableNotices::drawerClosing();
 }
 
 } // namespace DeviceRoad

@@ -5,10 +5,10 @@
 #include "app/MainWindow.h"
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
-#include "browser/SongLists.h"
 #include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
 #include "device/Playlists.h"
+#include "device/TableNotices.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
@@ -90,7 +90,7 @@ void MainWindow::EraseInterface() {
     // A playlist reader still at work would fill the emptied table with the forgotten
     // device's lists.
     ReadPlaylistsThread::stopAll();
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();

@@ -1,10 +1,10 @@
 #include "device/PlayCounts.h"
 
 #include "app/Module1.h"
-#include "browser/SongLists.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
 #include "device/SongRow.h"
+#include "device/TableNotices.h"
 #include "framework/DeviceBytes.h"
 #include "framework/FileRead.h"
 #include "framework/Text.h"
@@ -42,7 +42,7 @@ int mergePlayCounts(const QByteArray& file) {
     const long long count = DeviceBytes::int32LE(file, 12);
     const bool hasRating = entryLength >= 16;
 
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     auto& songs = Module1::aSongs;
     int merged = 0;
     for (long long i = 0; i < count; ++i) {

@@ -4,8 +4,8 @@
 #include "app/Module1.h"
 #include "app/Pictures.h"
 #include "app/ProgressWindow.h"
-#include "browser/SongLists.h"
 #include "device/DeviceSearch.h"
+#include "device/TableNotices.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
@@ -148,7 +148,7 @@ void RecoverThread::listing(int& k) {
     }
 
     // The filtered, result and playlist lists keep their rows while hidden.
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();

@@ -4,7 +4,6 @@
 #include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/ProgressWindow.h"
-#include "browser/SongLists.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
@@ -12,6 +11,7 @@
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
 #include "device/SongRow.h"
+#include "device/TableNotices.h"
 #include "device/WorkingCopies.h"
 #include "framework/Clock.h"
 #include "framework/HandlerGuard.h"
@@ -80,7 +80,7 @@ void noDatabaseFound(MainWindow& w) {
     need(w.ListBox3).deleteAllRows();
     need(w.MoviePlayer1).clearMovie();
     need(w.MovieText).setText(QStringLiteral("No song Selected"));
-    SongLists::keepShownRows();
+    TableNotices::rowsChanging();
     Module1::aSongs.clear();
     Module1::aArtist.clear();
     Module1::aAlbum.clear();
