@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MenuBar.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
 #include "itunes/ITunesLibraryJobs.h"

@@ -1,9 +1,9 @@
 // The device poll and the device pop-up: a device plugged in while none is known is listed
 // and read without the user asking, and choosing a row of the pop-up reads that device.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "framework/CheckedArray.h"
 #include "framework/HandlerGuard.h"
 

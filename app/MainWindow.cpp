@@ -4,11 +4,11 @@
 
 #include "app/App.h"
 #include "app/MenuBar.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"

@@ -1,6 +1,6 @@
 #include "app/ProgressWindow.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/Sheet.h"

@@ -1,9 +1,9 @@
 // The search field and the clear box beside its label. The handlers only set the list
 // engine's flags; the engine starts the search or rebuilds the view on its next ticks.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/Pictures.h"
 #include "browser/PlaylistDrawer.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/HandlerGuard.h"
 

@@ -1,7 +1,7 @@
 #include "app/SharedHelpers.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Clock.h"
 #include "framework/Exceptions.h"
 #include "platform/Commands.h"

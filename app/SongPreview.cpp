@@ -3,8 +3,8 @@
 #include "app/SongPreview.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/Text.h"
 #include "platform/Launcher.h"

@@ -1,12 +1,12 @@
 // The toolbar: each button's face, what it does, and the three ways a copy job is started.
 #include "app/Language.h"
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/Pictures.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistDrawer.h"
 #include "copy/CopyJobs.h"
 #include "copy/SongModule.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"

@@ -1,7 +1,7 @@
 #include "app/VersionDownload.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/HandlerGuard.h"
 #include "help/VersionThread.h"
 #include "platform/SpecialFolders.h"

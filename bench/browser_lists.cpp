@@ -4,9 +4,9 @@
 // (offscreen), so rows reach the views and the search runs with the window repainting
 // between its slices.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

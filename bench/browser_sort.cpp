@@ -2,8 +2,8 @@
 // and a date column (Date Added), each from the order the list engine fills it in, over a
 // song table read by the database reader from a generated database.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "support/ITunesDBBuilder.h"

@@ -1,8 +1,8 @@
 // Copy throughput of the file copier against a plain std::filesystem::copy_file, on the
 // song-sized files a copy job moves: 200 files of 4 MiB per pass. Goal: CopyFile reaches at
 // least 0.9 of the plain copy's bytes per second.
-#include "app/Module1.h"
 #include "copy/twFileModule.h"
+#include "device/Module1.h"
 
 #include <benchmark/benchmark.h>
 

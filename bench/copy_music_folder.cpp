@@ -4,10 +4,10 @@
 // the Music Folder key at its very end so that the lookup has to go through all of it; a
 // file of 900 MB is more than the library reader takes, so a second one of 500 MB shows the
 // cost of a whole pass under that bound.
-#include "app/Module1.h"
 #include "bench/ProcessMemory.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "support/FakeDialogs.h"
 
 #include <benchmark/benchmark.h>

@@ -3,10 +3,10 @@
 // --db=PATH (its "Play Counts" is merged when it lies beside it).
 //
 //   bench_database [--db=/path/to/iTunesDB] [benchmark options]
-#include "app/Module1.h"
 #include "bench/BenchMain.h"
 #include "bench/ProcessMemory.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
 #include "framework/FileRead.h"
@@ -21,12 +21,12 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
+#include <malloc.h>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <malloc.h>
 #include <vector>
 
 namespace {

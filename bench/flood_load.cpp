@@ -4,10 +4,10 @@
 // that the peak measured is this load's alone: the peak resident size is reset before each
 // load (/proc/self/clear_refs) and read after it (VmHWM).
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "bench/BenchMain.h"
 #include "bench/ProcessMemory.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

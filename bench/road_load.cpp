@@ -3,10 +3,10 @@
 // the progress sheet, the artist list view and the play-count merge; and the launch to that
 // device's songs shown. Also holds main() of bench_road (every bench/road_*.cpp).
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "bench/BenchMain.h"
 #include "bench/ProcessMemory.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

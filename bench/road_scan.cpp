@@ -1,8 +1,8 @@
 // Folder scans of a large Music folder and of an iPod with thousands of saved On-The-Go
 // files: the working-copy clean-up that runs at start and at quit, and the playlist read.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/WindowAccessor.h"
 #include "support/FakeDialogs.h"

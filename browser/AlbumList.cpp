@@ -1,7 +1,7 @@
 // The album list, rebuilt from scratch for the artists now chosen.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

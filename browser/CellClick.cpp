@@ -3,9 +3,9 @@
 #include "browser/CellClick.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
+#include "device/Module1.h"
 #include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"

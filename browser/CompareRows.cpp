@@ -3,8 +3,8 @@
 // numeric value, the three date columns by the song's dates in the song table, and every
 // other column is left to the list's own text order.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "device/SongRow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"

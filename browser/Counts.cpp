@@ -1,8 +1,8 @@
 // The counts line below the song lists, and the selection count and size that the copy,
 // the add to iTunes and the free-space check rely on.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

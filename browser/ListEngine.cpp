@@ -2,10 +2,10 @@
 // the drawer button and the database reader only raise flags; every 150 ms this pass turns
 // the raised flags into one change of view, so a burst of changes costs one rebuild.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SearchThread.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"

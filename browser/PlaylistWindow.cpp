@@ -4,9 +4,9 @@
 #include "browser/PlaylistWindow.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "copy/SongModule.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"

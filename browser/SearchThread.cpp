@@ -1,9 +1,9 @@
 #include "browser/SearchThread.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

@@ -1,8 +1,8 @@
 // The artist and album lists' handlers (selection change, type-ahead), the row shading of
 // the main window's lists, and the song lists' handlers that do nothing.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/SongLists.h"
+#include "device/Module1.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

@@ -1,8 +1,8 @@
 #include "browser/SongLists.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
+#include "device/Module1.h"
 #include "device/TableNotices.h"
 #include "framework/ListBox.h"
 

@@ -1,9 +1,9 @@
 #include "copy/CopyList.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

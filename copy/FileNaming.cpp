@@ -1,7 +1,7 @@
 #include "copy/FileNaming.h"
 
-#include "app/Module1.h"
 #include "copy/NameCleanup.h"
+#include "device/Module1.h"
 #include "framework/Text.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "copy/FolderStructure.h"
 
-#include "app/Module1.h"
 #include "copy/NameCleanup.h"
+#include "device/Module1.h"
 
 namespace FolderStructure {
 

@@ -1,6 +1,6 @@
 #include "copy/MDConnectWait.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"

@@ -1,6 +1,6 @@
 #include "copy/NameCleanup.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/NativePath.h"
 #include "framework/Thread.h"
 

@@ -1,7 +1,6 @@
 #include "copy/NewCopyThread.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "app/SharedHelpers.h"
 #include "copy/FileNaming.h"
@@ -10,6 +9,7 @@
 #include "copy/SongModuleState.h"
 #include "copy/twFileModule.h"
 #include "device/DevicePath.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"

@@ -6,10 +6,10 @@
 #include <QString>
 
 // The song module's iTunes locations. Plain globals, like the rest of the shared state, grouped
-// by concern as Module1's are (app/Module1.h); Module1::resetToStartValues() puts them back to
+// by concern as Module1's are (device/Module1.h); Module1::resetToStartValues() puts them back to
 // their start values too. The per-row arrays and the date column indexes that go with the song
 // table are the song row's (device/SongRow.h); the dialog switches are with the other options
-// (app/Module1.h).
+// (device/Module1.h).
 namespace SongModule {
 
 // ---- The iTunes library comparison's view of the library, parallel arrays, and where the

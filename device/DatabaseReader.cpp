@@ -1,6 +1,6 @@
 #include "device/DatabaseReader.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "device/SongRow.h"
 #include "device/TableNotices.h"

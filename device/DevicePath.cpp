@@ -1,6 +1,6 @@
 #include "device/DevicePath.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "mobiledevice/MobileDeviceState.h"
 
 namespace DevicePath {

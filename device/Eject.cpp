@@ -3,10 +3,10 @@
 #include "device/Eject.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "device/TableNotices.h"
 #include "framework/Dialogs.h"

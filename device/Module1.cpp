@@ -1,4 +1,4 @@
-#include "app/Module1.h"
+#include "device/Module1.h"
 
 #include "copy/SongModuleState.h"
 

@@ -1,8 +1,8 @@
 #include "device/PlayCounts.h"
 
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
+#include "device/Module1.h"
 #include "device/SongRow.h"
 #include "device/TableNotices.h"
 #include "framework/DeviceBytes.h"

@@ -1,8 +1,8 @@
 #include "device/Playlists.h"
 
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
+#include "device/Module1.h"
 #include "framework/DeviceBytes.h"
 #include "framework/Encodings.h"
 #include "framework/FileRead.h"

@@ -1,10 +1,10 @@
 #include "device/Recovery.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/Pictures.h"
 #include "app/ProgressWindow.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/TableNotices.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"

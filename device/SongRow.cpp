@@ -1,6 +1,6 @@
 #include "device/SongRow.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
 #include "platform/Volumes.h"

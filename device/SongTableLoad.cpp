@@ -1,13 +1,13 @@
 // The song table load: the one writer of the song table, the artist and album lists and the
 // artist list view, run on the main context whenever a device's database is to be read.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
 #include "device/SongRow.h"

@@ -1,7 +1,7 @@
 #include "help/NewVersionWindow.h"
 
 #include "app/App.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/Placement.h"
 #include "framework/WindowAccessor.h"

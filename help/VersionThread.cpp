@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/VersionDownload.h"
+#include "device/Module1.h"
 #include "framework/FileRead.h"
 #include "framework/HandlerGuard.h"
 #include "framework/Text.h"

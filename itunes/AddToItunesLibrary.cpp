@@ -3,9 +3,11 @@
 // with their rating, play count, played date and tags as the options ask; songs iTunes has
 // already are skipped.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "copy/NewCopyThread.h"
+#include "copy/SongModule.h"
+#include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Date.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
@@ -16,8 +18,6 @@
 #include "itunes/ScriptRuns.h"
 #include "itunes/Scripts.h"
 #include "itunes/Staging.h"
-#include "copy/SongModule.h"
-#include "copy/SongModuleState.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #include "itunes/ITunesJobs.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 
 namespace ITunesJobs {
 

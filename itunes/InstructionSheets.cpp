@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/WindowAccessor.h"
 #include "itunes/AddtoiTunesWindow.h"
 #include "itunes/CloneWindow.h"

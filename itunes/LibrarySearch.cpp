@@ -1,8 +1,8 @@
 #include "itunes/LibrarySearch.h"
 
-#include "app/Module1.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Text.h"
 #include "itunes/CloneMultiThread.h"
 #include "itunes/ScriptHost.h"

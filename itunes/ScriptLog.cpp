@@ -1,7 +1,7 @@
 #include "itunes/ScriptLog.h"
 
-#include "app/Module1.h"
 #include "app/SharedHelpers.h"
+#include "device/Module1.h"
 #include "framework/Exceptions.h"
 #include "platform/SpecialFolders.h"
 

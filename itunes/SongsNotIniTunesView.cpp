@@ -2,10 +2,10 @@
 // in the device's order, as the only song list; the artist and album lists are hidden and
 // the search field, disabled, names the view. Its clear control leads back to the lists.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
 #include "itunes/ParseiTunesXMLThread.h"

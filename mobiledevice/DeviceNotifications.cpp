@@ -1,8 +1,8 @@
 // Device notifications of the direct path: the layer's callback hands each one to the event
 // loop, which records it and arms the timer; the timer answers the last one recorded.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "framework/Timer.h"
 #include "mobiledevice/BufferWindow.h"
 #include "mobiledevice/EntryPointCall.h"

@@ -1,7 +1,7 @@
 #include "mobiledevice/iPhoneConShell.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/HandlerGuard.h"
 #include "mobiledevice/HelperProcess.h"
 #include "mobiledevice/MobileDeviceState.h"

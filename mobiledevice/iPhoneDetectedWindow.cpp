@@ -1,7 +1,7 @@
 #include "mobiledevice/iPhoneDetectedWindow.h"
 
-#include "app/Module1.h"
 #include "app/Pictures.h"
+#include "device/Module1.h"
 #include "framework/Placement.h"
 #include "framework/Sheet.h"
 #include "framework/WindowAccessor.h"

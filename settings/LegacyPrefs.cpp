@@ -1,6 +1,6 @@
 #include "settings/LegacyPrefs.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/BinaryStream.h"
 #include "framework/Text.h"
 #include "platform/SpecialFolders.h"

@@ -1,7 +1,7 @@
 #include "settings/PrefsFile.h"
 
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/BinaryStream.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"

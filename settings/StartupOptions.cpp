@@ -1,7 +1,7 @@
 #include "settings/StartupOptions.h"
 
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Exceptions.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"

@@ -1,7 +1,7 @@
 #include "settings/iPodiTunesSettingsWindow.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "device/WorkingCopies.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"

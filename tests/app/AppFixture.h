@@ -6,8 +6,8 @@
 // recorded.
 #include "app/App.h"
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/StartupSequence.h"
+#include "device/Module1.h"
 #include "mobiledevice/BufferWindow.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "platform/SpecialFolders.h"

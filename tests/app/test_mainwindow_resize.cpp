@@ -1,9 +1,9 @@
 // Resizing the main window: the edge locks and the two resize events.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistWindow.h"
+#include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "support/FakeDialogs.h"

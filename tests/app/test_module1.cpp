@@ -1,5 +1,5 @@
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneShell.h"

@@ -1,5 +1,5 @@
-#include "app/Module1.h"
 #include "app/ProgressWindow.h"
+#include "device/Module1.h"
 
 #include "support/QtPrinters.h"
 #include "support/StartValues.h"

@@ -2,8 +2,8 @@
 // A main window in the shell's test world, with the jobs and the playlist drawer that the
 // toolbar, the search field and the version check start replaced by recorders too.
 #include "app/AppFixture.h"
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "support/FakePlaylistDrawer.h"
 #include "support/QtPrinters.h"
 

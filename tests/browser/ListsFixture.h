@@ -4,11 +4,11 @@
 // the artist list filled as the song table load fills it. Passes of the list engine are
 // run by hand.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

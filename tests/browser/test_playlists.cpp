@@ -1,10 +1,10 @@
 // The playlist drawer: its fill from the playlist table, its place beside the main window,
 // the selection change, the row shading, and the selection the clone job starts with.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

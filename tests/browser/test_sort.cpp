@@ -2,14 +2,14 @@
 // text; the selection after a sort; how each list finds a row's song; one message after a
 // sort in which songs could not be found.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
+#include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
-#include "browser/SongLists.h"
 #include "support/FakeDialogs.h"
-#include "support/SongTableFill.h"
 #include "support/QtPrinters.h"
+#include "support/SongTableFill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/Module1.h"
 #include "copy/CopyList.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 
 #include <gtest/gtest.h>
 

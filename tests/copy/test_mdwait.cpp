@@ -1,7 +1,7 @@
 // The helper-path waits: the registration wait after a new helper connection and the check
 // after a song the helper failed to copy.
-#include "app/Module1.h"
 #include "copy/MDConnectWait.h"
+#include "device/Module1.h"
 #include "framework/Clock.h"
 #include "framework/Thread.h"
 #include "mobiledevice/iPhoneConShell.h"

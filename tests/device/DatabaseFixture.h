@@ -1,9 +1,9 @@
 #pragma once
 // Shared set-up of the database reader tests: the song table's column indexes as the
 // start-up sequence sets them, no device, empty tables; everything put back afterwards.
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "support/ITunesDBBuilder.h"

@@ -3,12 +3,12 @@
 // sequence is not run), fake volumes, special folders, dialogs and commands, the song
 // table's column indexes, and every device flag back at its start value.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/MoviePlayer.h"
 #include "app/ProgressWindow.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

@@ -1,7 +1,7 @@
 #include "DatabaseFixture.h"
-#include "app/Module1.h"
 #include "copy/SongModule.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/PlayCounts.h"
 #include "device/SongTable.h"
 #include "support/StartValues.h"

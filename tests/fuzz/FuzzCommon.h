@@ -1,7 +1,7 @@
 #pragma once
 // What every database fuzz target needs once: an application object for the scheduler's
 // timer, scripted dialogs instead of message boxes, and the song table's column indexes.
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "support/FakeDialogs.h"
 #include "support/ITunesDBBuilder.h"
 

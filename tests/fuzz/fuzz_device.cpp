@@ -5,10 +5,10 @@
 // hold.
 #include "FuzzCommon.h"
 
-#include "app/Module1.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
 #include "framework/FolderItem.h"

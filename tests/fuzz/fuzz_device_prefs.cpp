@@ -4,7 +4,7 @@
 // sheet. Nothing may block or crash; no byte of the user's files is taken for the device's,
 // and nothing of theirs changes; a rewrite changes at most the manual-mode and disk-use
 // bytes, never the length.
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "settings/DevicePrefs.h"
 #include "settings/iPodiTunesSettingsWindow.h"

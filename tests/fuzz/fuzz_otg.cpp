@@ -2,8 +2,8 @@
 // of the song table; a count far beyond the file costs nothing.
 #include "FuzzCommon.h"
 
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/FolderItem.h"
 

@@ -2,9 +2,9 @@
 // every cell it writes is a number, a rating or a date text.
 #include "FuzzCommon.h"
 
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/PlayCounts.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // out-of-bounds message when the table would be too large.
 #include "FuzzCommon.h"
 
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Both prefs-file readers on arbitrary bytes: decoding must never read outside the input, and
 // applying what was decoded must never throw or touch more columns than the lists have.
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "settings/LegacyPrefs.h"
 #include "settings/PrefsFile.h"
 

@@ -4,9 +4,9 @@
 // part as the load reads them, give the same rows and the same tags.
 #include "FuzzCommon.h"
 
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "framework/FileRead.h"
 #include "framework/Text.h"
 #include "support/SongTableFill.h"

@@ -3,11 +3,11 @@
 // built in the test, and a library file written into a temporary folder. A main window (its
 // single instance, without the start-up sequence, its timers stopped) holds the lists.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "app/ProgressWindow.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

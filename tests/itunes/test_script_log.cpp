@@ -1,5 +1,5 @@
 // The iTunes script log's bytes, the retry of an empty run and the reading of a run's outcome.
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "framework/Exceptions.h"
 #include "itunes/ScriptLog.h"
 #include "itunes/ScriptRuns.h"

@@ -1,9 +1,9 @@
 // The iTunes sheets: their places and texts, what their buttons do, and pictures of them
 // saved in the build tree to be looked at: <build>/screenshots/*.png.
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Thread.h"
 #include "framework/WindowAccessor.h"
 #include "itunes/AddtoiTunesWindow.h"

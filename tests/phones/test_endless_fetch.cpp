@@ -2,7 +2,7 @@
 // phone whose compressed database never stops coming (it grows while it is read).
 #include "StandinPhones.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 #include "device/WorkingCopies.h"
 #include "mobiledevice/LibimobiledeviceLayer.h"
 #include "mobiledevice/MobileDeviceState.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "platform/SpecialFolders.h"
 #include "settings/PrefsFile.h"
 #include "settings/StartupOptions.h"

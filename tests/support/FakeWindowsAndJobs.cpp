@@ -1,6 +1,6 @@
 #include "support/FakeWindowsAndJobs.h"
 
-#include "app/Module1.h"
+#include "device/Module1.h"
 
 void FakeCopyJobs::startCopyJob() {
     record(Module1::needToAddToLibrary ? QStringLiteral("copy job (add)")

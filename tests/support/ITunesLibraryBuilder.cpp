@@ -1,7 +1,7 @@
 #include "support/ITunesLibraryBuilder.h"
 
-#include "app/Module1.h"
 #include "copy/SongModuleState.h"
+#include "device/Module1.h"
 #include "framework/Text.h"
 
 #include <QStringList>

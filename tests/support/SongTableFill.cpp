@@ -1,9 +1,9 @@
 #include "support/SongTableFill.h"
 
 #include "app/MainWindow.h"
-#include "app/Module1.h"
 #include "device/DatabaseReader.h"
 #include "device/DeviceSearch.h"
+#include "device/Module1.h"
 #include "device/Playlists.h"
 
 #include <QDir>

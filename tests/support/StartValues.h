@@ -2,7 +2,7 @@
 // What fixtures call so that a test program passes also when all its tests run in one
 // process, in any order: Module1::resetToStartValues() in set-up and tear-down, and, after
 // deleting or closing the windows they made, processDeferredDeletes().
-#include "app/Module1.h"
+#include "device/Module1.h"
 
 namespace TestSupport {
 
