@@ -2,10 +2,10 @@
 
 #include "app/App.h"
 #include "app/MainWindow.h"
-#include "app/SharedHelpers.h"
 #include "app/Toolbar.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"

@@ -5,10 +5,10 @@
 //
 // And the song list export of 60,000 songs of a realistic library. Goal: under 1 s.
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "copy/Export.h"
 #include "copy/NewCopyThread.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Clock.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

@@ -4,10 +4,10 @@
 // and lists the 30,000 songs the library lacks. Also holds main() of bench_itunes (every
 // bench/itunes_*.cpp).
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "bench/BenchMain.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

@@ -1,8 +1,8 @@
 #include "copy/Export.h"
 
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "browser/SongLists.h"
+#include "device/ProgressWindow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"

@@ -1,8 +1,6 @@
 #include "copy/NewCopyThread.h"
 
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
-#include "app/SharedHelpers.h"
 #include "copy/FileNaming.h"
 #include "copy/MDConnectWait.h"
 #include "copy/SongModule.h"
@@ -10,6 +8,8 @@
 #include "copy/twFileModule.h"
 #include "device/DevicePath.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
+#include "device/SharedHelpers.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"

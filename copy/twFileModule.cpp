@@ -1,7 +1,7 @@
 #include "copy/twFileModule.h"
 
-#include "app/ProgressWindow.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/FileCopy.h"
 #include "framework/FileRead.h"

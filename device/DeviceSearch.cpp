@@ -1,11 +1,11 @@
 #include "device/DeviceSearch.h"
 
 #include "app/MainWindow.h"
-#include "app/SharedHelpers.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
 #include "device/Module1.h"
 #include "device/Playlists.h"
+#include "device/SharedHelpers.h"
 #include "device/TableNotices.h"
 #include "device/WorkingCopies.h"
 #include "framework/FileRead.h"

@@ -172,7 +172,7 @@ inline double& SelectedSongsSize = selection.SelectedSongsSize;
 inline FolderItem& QuicktimeSongToOpen = selection.QuicktimeSongToOpen;
 inline FolderItem& QuicktimeMovieToOpen = selection.QuicktimeMovieToOpen;
 
-// ---- The jobs. CancelList is raised by the progress sheet's Cancel (app/ProgressWindow.cpp)
+// ---- The jobs. CancelList is raised by the progress sheet's Cancel (device/ProgressWindow.cpp)
 // and by a job that gives up (copy/NewCopyThread.cpp, copy/MDConnectWait.cpp), lowered by the
 // job that starts next (the copy job, the recovery). needToAddToLibrary is raised by the
 // toolbar's Add to iTunes and lowered by the copy job; CopyThreadActive is raised and
@@ -188,7 +188,7 @@ inline bool& needToAddToLibrary = jobs.needToAddToLibrary;
 inline bool& CopyThreadActive = jobs.CopyThreadActive;
 
 // ---- The version check and the Internet test (app/VersionDownload.cpp,
-// app/SharedHelpers.cpp): the start-up sets downloadSite; StillDownloading is raised and lowered by the version download
+// device/SharedHelpers.cpp): the start-up sets downloadSite; StillDownloading is raised and lowered by the version download
 // around its request; TCPconnected is raised once it has an answer.
 struct VersionCheck {
     QString downloadSite;

@@ -2,9 +2,9 @@
 
 #include "app/MainWindow.h"
 #include "app/Pictures.h"
-#include "app/ProgressWindow.h"
 #include "device/DeviceSearch.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "device/TableNotices.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"

@@ -2,7 +2,6 @@
 // artist list view, run on the main context whenever a device's database is to be read.
 #include "app/MainWindow.h"
 #include "app/MoviePlayer.h"
-#include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
@@ -10,6 +9,7 @@
 #include "device/Module1.h"
 #include "device/PlayCounts.h"
 #include "device/Playlists.h"
+#include "device/ProgressWindow.h"
 #include "device/SongRow.h"
 #include "device/TableNotices.h"
 #include "device/WorkingCopies.h"

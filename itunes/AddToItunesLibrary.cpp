@@ -3,11 +3,11 @@
 // with their rating, play count, played date and tags as the options ask; songs iTunes has
 // already are skipped.
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Date.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"

@@ -1,8 +1,8 @@
 #include "itunes/LibraryComparison.h"
 
-#include "app/ProgressWindow.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Text.h"
 #include "itunes/ParseiTunesXMLThread.h"
 

@@ -1,10 +1,10 @@
 #include "itunes/ParseiTunesXMLThread.h"
 
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "browser/SongLists.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "framework/FileRead.h"

@@ -1,7 +1,7 @@
 #include "itunes/ScriptLog.h"
 
-#include "app/SharedHelpers.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "framework/Exceptions.h"
 #include "platform/SpecialFolders.h"
 

@@ -1,12 +1,12 @@
 #include "itunes/ScriptRuns.h"
 
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
+#include "device/ProgressWindow.h"
+#include "framework/Sheet.h"
 #include "framework/Thread.h"
 #include "itunes/AppleScriptErrorWindow.h"
 #include "itunes/ScriptLog.h"
 #include "itunes/Scripts.h"
-#include "framework/Sheet.h"
 #include "itunes/SheetParts.h"
 
 namespace ScriptRuns {

@@ -1,7 +1,7 @@
 #include "itunes/Scripts.h"
 
-#include "app/SharedHelpers.h"
 #include "copy/SongModule.h"
+#include "device/SharedHelpers.h"
 #include "framework/Text.h"
 
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #include "itunes/Staging.h"
 
-#include "app/SharedHelpers.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModuleState.h"
 #include "device/DevicePath.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "framework/Date.h"
 #include "framework/Thread.h"
 

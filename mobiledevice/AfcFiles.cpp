@@ -1,9 +1,9 @@
 // The direct path's file service: the AFC connection, the device and file information, and
 // file copies in both directions.
-#include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "device/WorkingCopies.h"
 #include "framework/FileRead.h"
 #include "framework/FolderItem.h"

@@ -1,7 +1,7 @@
 #include "mobiledevice/iPhonePairingWindow.h"
 
 #include "app/Pictures.h"
-#include "app/SharedHelpers.h"
+#include "device/SharedHelpers.h"
 #include "framework/Controls.h"
 #include "framework/Placement.h"
 #include "framework/Thread.h"

@@ -1,8 +1,8 @@
 #include "mobiledevice/iPhoneShell.h"
 
-#include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "device/WorkingCopies.h"
 #include "framework/Dialogs.h"
 #include "framework/HandlerGuard.h"

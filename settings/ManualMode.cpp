@@ -3,8 +3,8 @@
 // offered the switch; an iPod shuffle is never changed and gets a notice instead.
 #include "app/MainWindow.h"
 
-#include "app/SharedHelpers.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "device/WorkingCopies.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"

@@ -2,10 +2,10 @@
 
 #include "app/Language.h"
 #include "app/MainWindow.h"
-#include "app/SharedHelpers.h"
 #include "app/StartupSequence.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"

@@ -1,6 +1,6 @@
 #include "app/Language.h"
-#include "app/SharedHelpers.h"
 #include "device/Module1.h"
+#include "device/SharedHelpers.h"
 #include "framework/Clock.h"
 #include "platform/Commands.h"
 #include "platform/SystemInfo.h"

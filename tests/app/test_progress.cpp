@@ -1,5 +1,5 @@
-#include "app/ProgressWindow.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 
 #include "support/QtPrinters.h"
 #include "support/StartValues.h"

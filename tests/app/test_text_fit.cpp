@@ -2,9 +2,9 @@
 // scripts/setup draws them in: a multi-line static text whose last line falls outside its
 // box is cut off on screen, and so is a check box's or radio button's caption that is wider
 // than the button.
-#include "app/ProgressWindow.h"
 #include "app/test_toolbar_fixture.h"
 #include "browser/PlaylistWindow.h"
+#include "device/ProgressWindow.h"
 #include "device/Recovery.h"
 #include "itunes/AddtoiTunesWindow.h"
 #include "itunes/AppleScriptErrorWindow.h"

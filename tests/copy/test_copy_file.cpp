@@ -1,6 +1,6 @@
-#include "app/ProgressWindow.h"
 #include "copy/twFileModule.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/Thread.h"
 #include "support/FakeCopyStreams.h"

@@ -5,12 +5,12 @@
 // shells with no helper executables, and a phone that tests can play on the helper and
 // direct paths.
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "copy/NewCopyThread.h"
 #include "copy/SongModuleState.h"
 #include "copy/twFileModule.h"
 #include "device/DatabaseReader.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Clock.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"

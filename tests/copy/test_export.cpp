@@ -1,8 +1,8 @@
 // The song list export: the file's lines from the shown columns of the visible song list.
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "copy/Export.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Exceptions.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"

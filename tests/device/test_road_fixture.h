@@ -4,12 +4,12 @@
 // table's column indexes, and every device flag back at its start value.
 #include "app/MainWindow.h"
 #include "app/MoviePlayer.h"
-#include "app/ProgressWindow.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/DeviceSearch.h"
 #include "device/Module1.h"
 #include "device/Playlists.h"
+#include "device/ProgressWindow.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

@@ -3,12 +3,12 @@
 // built in the test, and a library file written into a temporary folder. A main window (its
 // single instance, without the start-up sequence, its timers stopped) holds the lists.
 #include "app/MainWindow.h"
-#include "app/ProgressWindow.h"
 #include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/Module1.h"
 #include "device/Playlists.h"
+#include "device/ProgressWindow.h"
 #include "framework/ListBox.h"
 #include "framework/Thread.h"
 #include "framework/Timer.h"

@@ -2,7 +2,7 @@
 // playing iTunes.
 #include "ITunesJobFixture.h"
 
-#include "app/ProgressWindow.h"
+#include "device/ProgressWindow.h"
 #include "framework/Encodings.h"
 #include "itunes/ScriptHost.h"
 #include "support/SampleIpod.h"

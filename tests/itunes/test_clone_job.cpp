@@ -1,8 +1,8 @@
 // The clone job end to end: playlists of a mounted iPod rebuilt in the fake iTunes.
 #include "ITunesJobFixture.h"
 
-#include "app/ProgressWindow.h"
 #include "browser/PlaylistWindow.h"
+#include "device/ProgressWindow.h"
 #include "framework/Encodings.h"
 #include "itunes/CloneMultiThread.h"
 #include "itunes/ScriptHost.h"

@@ -1,8 +1,8 @@
 // The fetch of a song off a phone into the dated import folder: only a complete file is
 // handed on, and a complete one is, whenever the cancel flag went up.
-#include "app/ProgressWindow.h"
 #include "copy/NewCopyThread.h"
 #include "device/Module1.h"
+#include "device/ProgressWindow.h"
 #include "framework/Clock.h"
 #include "framework/Thread.h"
 #include "itunes/Staging.h"

@@ -2,9 +2,9 @@
 // file copies with their cancelling and failures, and the write back of a file.
 #include "PhoneFixture.h"
 
-#include "app/ProgressWindow.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
+#include "device/ProgressWindow.h"
 #include "framework/FileRead.h"
 
 #include <QProgressBar>

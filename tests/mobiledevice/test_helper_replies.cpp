@@ -3,7 +3,7 @@
 // progress dots and failures, sending the preferences back, and the connection watcher.
 #include "PhoneFixture.h"
 
-#include "app/ProgressWindow.h"
+#include "device/ProgressWindow.h"
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneShell.h"
 #include "support/FakeHelperProcess.h"

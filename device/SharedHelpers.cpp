@@ -1,4 +1,4 @@
-#include "app/SharedHelpers.h"
+#include "device/SharedHelpers.h"
 
 #include "app/MainWindow.h"
 #include "device/Module1.h"

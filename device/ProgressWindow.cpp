@@ -1,4 +1,4 @@
-#include "app/ProgressWindow.h"
+#include "device/ProgressWindow.h"
 
 #include "device/Module1.h"
 #include "framework/Controls.h"
