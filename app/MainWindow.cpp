@@ -55,6 +55,36 @@ MainWindow* MainWindow::existing() {
     return Single<MainWindow>::peek();
 }
 
+// ---- The browsing part
+
+SongBrowser::~SongBrowser() = default;
+
+namespace {
+SongBrowser& (*browserInstance)() = nullptr;
+SongBrowser* (*browserExisting)() = nullptr;
+
+// Handed in before anything runs: the browsing part reaches this window from the start.
+const bool browserWindowSet = [] {
+    SongBrowser::setWindow([]() -> SongBrowser& { return MainWindow::instance(); },
+                           []() -> SongBrowser* { return MainWindow::existing(); });
+    return true;
+}();
+} // namespace
+
+SongBrowser& SongBrowser::instance() {
+    if (!browserInstance) throw NilObjectException("NilObjectException: MainWindow");
+    return browserInstance();
+}
+
+SongBrowser* SongBrowser::existing() {
+    return browserExisting ? browserExisting() : nullptr;
+}
+
+void SongBrowser::setWindow(SongBrowser& (*instance)(), SongBrowser* (*existing)()) {
+    browserInstance = instance;
+    browserExisting = existing;
+}
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("MainWindowContent"));

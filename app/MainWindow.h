@@ -1,4 +1,5 @@
 #pragma once
+#include "browser/SongBrowser.h"
 #include "framework/FolderItem.h"
 #include "framework/Placement.h"
 
@@ -33,7 +34,8 @@ class QWidget;
 // The main document window. There is one: every part of the program reaches it through
 // MainWindow::instance(), which creates it (and so runs its start-up sequence) on first use.
 //
-// The class is declared once, here; its methods are defined in the folders of the
+// The class is declared here, with its browsing part (browser/SongBrowser.h); its methods are
+// defined in the folders of the
 // subsystems they belong to (the song table load in device/, the list engine in browser/,
 // the prefs file in settings/, ...). This header is the map: the declarations are grouped
 // under the file that defines them ("// ---- file: what"); keep them so.
@@ -42,7 +44,7 @@ class QWidget;
 // objectName set to that name. Positions are in window coordinates: the content area below
 // the menu bar, as on the desktop the program was first made for, where the menu bar is not
 // part of the window.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public SongBrowser {
     Q_OBJECT
 public:
     // The single instance: the open main window, or a new one (whose Open event runs the
@@ -56,39 +58,30 @@ public:
 
     // Window bounds of the content area, as the framework reports them: Left and Top on the
     // screen, Width and Height of the area the controls live in.
-    int Left() const;
-    int Top() const;
-    int Width() const;
-    int Height() const;
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
     void setLeft(int v);
     void setTop(int v);
     void setWidth(int v);
     void setHeight(int v);
-    int MinWidth() const { return 660; }
-    int MinHeight() const { return 400; }
-    int MaxWidth() const { return 32000; }
-    int MaxHeight() const { return 32000; }
-    // The docked playlist drawer is this much shorter than the window's content area.
-    static constexpr int kDrawerHeightInset = 60;
+    // MinWidth, MinHeight, MaxWidth, MaxHeight and kDrawerHeightInset: browser/SongBrowser.h.
+    QMainWindow* hostWindow() override { return this; }
 
     // The widget the controls are placed on (the window's content area).
     QWidget* content() const { return content_; }
 
     // Properties
     bool volPopLock = false; // the database reader is renaming the current VolumePopup row
-    bool isResizing = false; // Event_Resizing is at work
 
-    // Controls, in the order they are created, with what each one shows or does.
-    ListBox* ListBox1d = nullptr;                // songs of the chosen playlist
-    ListBox* ListBox1c = nullptr;                // search results, and the songs not in iTunes
-    ListBox* ListBox1b = nullptr;                // songs of the chosen artists and albums
-    ListBox* ListBox2 = nullptr;                 // artists (or composers); row 0 "All (n Artists)"
-    ListBox* ListBox1 = nullptr;                 // every song of the device, in song-table order
-    Timer* ListTimer = nullptr;                  // the list engine's pass (browser/ListEngine.cpp)
+    // Controls, in the order they are created, with what each one shows or does; the song
+    // lists, the artist and album lists, ListTimer, NumDisplayedStatic, SearchField,
+    // SearchProgressWheel, MoviePlayer1, MovieText and OpenMovieButton are the browsing part's
+    // (browser/SongBrowser.h), and so is isResizing.
     Timer* FindiPodTimer = nullptr;              // the device poll (app/DevicePoll.cpp)
     QNetworkAccessManager* TCPSocket1 = nullptr; // the version download (app/VersionDownload.cpp)
     Timer* ColWidthTimer = nullptr;              // keeps the song lists' column widths
-    ListBox* ListBox3 = nullptr; // albums of the chosen artists; row 0 "All (n Albums)"
     ESToolbarController* ToolBarControl = nullptr; // the toolbar across the top of the window
     ESToolbarButton* RefreshButton = nullptr;      // toolbar: find the devices again
     ESToolbarButton* CopyButton = nullptr;         // toolbar: copy the selected songs
@@ -97,19 +90,13 @@ public:
     ESToolbarButton* EjectButton = nullptr;        // toolbar: eject the device
     ESToolbarButton* PlayListButton = nullptr;     // toolbar: open or close the playlist drawer
     ESToolbarEndcap* Canvas4 = nullptr;            // the toolbar's end cap
-    QLineEdit* SearchField = nullptr;              // the search text
     QLabel* StaticText4 = nullptr;                 // the search field's caption
     Canvas* CancelSearchCanvas = nullptr;          // the search field's clear control
     ESToolbarButton* AddButton = nullptr;          // toolbar: add the selected songs to iTunes
-    ProgressWheel* SearchProgressWheel = nullptr;  // turns while the search thread runs
     QComboBox* VolumePopup = nullptr;              // the device list; its row is the device read
     QLabel* ConnectionStatic =
         nullptr; // the state of the device ("No iPod found", "n songs loaded")
-    MoviePlayer* MoviePlayer1 = nullptr;    // the song preview bar
-    QLabel* MovieText = nullptr;            // the previewed song's name
-    QLabel* NumDisplayedStatic = nullptr;   // the counts line below the song lists
     QLabel* LoadTimeStatic = nullptr;       // the time the last read took (kept hidden)
-    QPushButton* OpenMovieButton = nullptr; // opens the chosen video in the video player
 
     // ---- app/MainWindow.cpp: construction, layout, bounds, edge locks, window events, menu items
     void Layout();
@@ -219,51 +206,11 @@ public:
     // ---- device/WorkingCopies.cpp: working copies of the device files
     void DeleteTempFiles();
 
-    // ---- browser/AlbumList.cpp: the album list
-    void BuildAlbumList(int column);
-
-    // ---- browser/CellClick.cpp: cell clicks of the song lists
-    bool ListBox1d_CellClick(int row, int column, int x, int y);
-    bool ListBox1c_CellClick(int row, int column, int x, int y);
-    bool ListBox1b_CellClick(int row, int column, int x, int y);
-    bool ListBox1_CellClick(int row, int column, int x, int y);
-
-    // ---- browser/ColumnWidths.cpp: column widths of the song lists
-    void KeepColSizeCorrect();
-
-    // ---- browser/CompareRows.cpp: sorting the song lists
-    bool ListBox1d_CompareRows(int row1, int row2, int column, int& result);
-    bool ListBox1c_CompareRows(int row1, int row2, int column, int& result);
-    bool ListBox1b_CompareRows(int row1, int row2, int column, int& result);
-    bool ListBox1_CompareRows(int row1, int row2, int column, int& result);
-
-    // ---- browser/Counts.cpp: the counts line
-    void CountDisplayedSongs();
-
-    // ---- browser/ListEngine.cpp: the list engine's pass
-    void ListTimer_Action();
-
-    // ---- browser/PlaylistWindow.cpp: filling the playlist drawer
-    void BuildPlaylists();
-
-    // ---- browser/SelectAll.cpp: select all
-    bool SelectAllVisible(bool isAdd);
-
-    // ---- browser/SideLists.cpp: changes, keys and row shading of the lists
-    bool ListBox1d_CellBackgroundPaint(QPainter& g, int row, int column);
-    void ListBox1c_Change();
-    bool ListBox1c_CellBackgroundPaint(QPainter& g, int row, int column);
-    void ListBox1b_Change();
-    bool ListBox1b_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox2_KeyDown(const QString& key);
-    void ListBox2_Change();
-    bool ListBox2_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox1_DragRow(int row);
-    bool ListBox1_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool ListBox3_KeyDown(const QString& key);
-    void ListBox3_Change();
-    bool ListBox3_CellBackgroundPaint(QPainter& g, int row, int column);
-    bool PaintRowBack(QPainter& g, int row);
+    // ---- browser/: the song lists, the artist and album lists, the counts line and the list
+    // engine, declared with their controls in browser/SongBrowser.h (the part of the window
+    // that browses the songs): BuildAlbumList, the lists' _CellClick, _CompareRows, _Change,
+    // _KeyDown and _CellBackgroundPaint, KeepColSizeCorrect, CountDisplayedSongs,
+    // ListTimer_Action, BuildPlaylists, SelectAllVisible, ListBox1_DragRow, PaintRowBack.
 
     // ---- settings/MainWindowPrefs.cpp: the prefs file
     bool ReadPrefs();

@@ -1,5 +1,5 @@
 // The album list, rebuilt from scratch for the artists now chosen.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "framework/HandlerGuard.h"
@@ -11,7 +11,7 @@
 
 using SongLists::need;
 
-void MainWindow::BuildAlbumList(int column) {
+void SongBrowser::BuildAlbumList(int column) {
     guarded(QStringLiteral("Build Album List"), [this, column] {
         ListBox& artists = need(ListBox2);
         ListBox& albums = need(ListBox3);

@@ -2,9 +2,9 @@
 // mounted iPod.
 #include "browser/CellClick.h"
 
-#include "app/MainWindow.h"
 #include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
+#include "browser/SongBrowser.h"
 #include "device/Module1.h"
 #include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
@@ -23,7 +23,7 @@ bool isVideoPath(const QString& path) {
            textEquals(end, QStringLiteral("mov"));
 }
 
-void previewSongRow(MainWindow& w, const ListBox& list, int row, SongPreview::Player& player) {
+void previewSongRow(SongBrowser& w, const ListBox& list, int row, SongPreview::Player& player) {
     // Files of an iPhone or iPod touch are not reachable as files.
     if (!Module1::iPodFound) return;
     const FolderItem f =
@@ -64,7 +64,7 @@ namespace {
 
 // The handlers of the four lists differ only in their place texts. The click always goes on
 // to the list's own selection handling.
-bool songListCellClick(MainWindow& w, ListBox* list, int row, const QString& place) {
+bool songListCellClick(SongBrowser& w, ListBox* list, int row, const QString& place) {
     guarded(place, [&] {
         if (!list || !w.MoviePlayer1 || !w.MovieText || !w.OpenMovieButton)
             throw NilObjectException();
@@ -76,18 +76,18 @@ bool songListCellClick(MainWindow& w, ListBox* list, int row, const QString& pla
 
 } // namespace
 
-bool MainWindow::ListBox1_CellClick(int row, int, int, int) {
+bool SongBrowser::ListBox1_CellClick(int row, int, int, int) {
     return songListCellClick(*this, ListBox1, row, QStringLiteral("Listbox 1 CellClick"));
 }
 
-bool MainWindow::ListBox1b_CellClick(int row, int, int, int) {
+bool SongBrowser::ListBox1b_CellClick(int row, int, int, int) {
     return songListCellClick(*this, ListBox1b, row, QStringLiteral("Listbox 1b CellClick"));
 }
 
-bool MainWindow::ListBox1c_CellClick(int row, int, int, int) {
+bool SongBrowser::ListBox1c_CellClick(int row, int, int, int) {
     return songListCellClick(*this, ListBox1c, row, QStringLiteral("Listbox 1c CellClick"));
 }
 
-bool MainWindow::ListBox1d_CellClick(int row, int, int, int) {
+bool SongBrowser::ListBox1d_CellClick(int row, int, int, int) {
     return songListCellClick(*this, ListBox1d, row, QStringLiteral("Listbox 1d CellClick"));
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 class ListBox;
-class MainWindow;
+class SongBrowser;
 
 namespace SongPreview {
 class Player;
@@ -17,7 +17,7 @@ namespace CellClick {
 // The preview for a click on `row` of `list` in the window `w`, whose preview player is
 // `player`. Nothing changes when no mounted iPod is in the device list or when the row's
 // file is not on it. Throws as the song-path lookup and the list's cell access do.
-void previewSongRow(MainWindow& w, const ListBox& list, int row, SongPreview::Player& player);
+void previewSongRow(SongBrowser& w, const ListBox& list, int row, SongPreview::Player& player);
 
 // Whether the file at `path` is a video: it ends in "mp4", "m4v" or "mov".
 bool isVideoPath(const QString& path);

@@ -1,13 +1,13 @@
 // The hidden song lists follow the column widths and the sideways scroll of the visible
 // one, so that a change of view keeps the columns where the user left them.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 
 using SongLists::need;
 
-void MainWindow::KeepColSizeCorrect() {
+void SongBrowser::KeepColSizeCorrect() {
     guarded(QStringLiteral("KeepColSize"), [this] {
         ListBox* lists[] = {&need(ListBox1), &need(ListBox1b), &need(ListBox1c), &need(ListBox1d)};
         int master = -1;

@@ -2,7 +2,7 @@
 // CompareRows handler for every pair first: Num, Size and Play Count are ordered by their
 // numeric value, the three date columns by the song's dates in the song table, and every
 // other column is left to the list's own text order.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "device/SongRow.h"
@@ -192,26 +192,26 @@ bool compareSongRows(ListBox& list, SongRowBy by, const SortPlaces& places, int 
 
 } // namespace
 
-bool MainWindow::ListBox1_CompareRows(int row1, int row2, int column, int& result) {
+bool SongBrowser::ListBox1_CompareRows(int row1, int row2, int column, int& result) {
     static const SortPlaces places{"NilObject in Listbox 1 Compare Rows",
                                    "OutOfBounds in Listbox 1 Compare Rows"};
     return compareSongRows(*ListBox1, SongRowBy::NumCell, places, row1, row2, column, result);
 }
 
-bool MainWindow::ListBox1b_CompareRows(int row1, int row2, int column, int& result) {
+bool SongBrowser::ListBox1b_CompareRows(int row1, int row2, int column, int& result) {
     static const SortPlaces places{"NilObject in Listbox 1b CompareRows",
                                    "OutOfBounds in Listbox 1b CompareRows"};
     return compareSongRows(*ListBox1b, SongRowBy::NumCell, places, row1, row2, column, result);
 }
 
-bool MainWindow::ListBox1c_CompareRows(int row1, int row2, int column, int& result) {
+bool SongBrowser::ListBox1c_CompareRows(int row1, int row2, int column, int& result) {
     static const SortPlaces places{"NilObject in Listbox 1c CompareRows",
                                    "OutOfBounds in Listbox 1c ComapreRows"};
     return compareSongRows(*ListBox1c, SongRowBy::SongIdCellNumFirst, places, row1, row2, column,
                            result);
 }
 
-bool MainWindow::ListBox1d_CompareRows(int row1, int row2, int column, int& result) {
+bool SongBrowser::ListBox1d_CompareRows(int row1, int row2, int column, int& result) {
     static const SortPlaces places{"NilObject in Listbox 1 CompareRows",
                                    "OutOfBounds in Listbox 1 CompareRows"};
     return compareSongRows(*ListBox1d, SongRowBy::SongIdCell, places, row1, row2, column, result);

@@ -1,6 +1,6 @@
 // The counts line below the song lists, and the selection count and size that the copy,
 // the add to iTunes and the free-space check rely on.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "framework/HandlerGuard.h"
@@ -12,7 +12,7 @@
 
 using SongLists::need;
 
-void MainWindow::CountDisplayedSongs() {
+void SongBrowser::CountDisplayedSongs() {
     guarded(QStringLiteral("Count Songs"), [this] {
         int displayed = 0;
         int selected = 0;

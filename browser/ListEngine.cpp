@@ -1,9 +1,9 @@
 // The list engine: the list timer's action. The lists' change handlers, the search field,
 // the drawer button and the database reader only raise flags; every 150 ms this pass turns
 // the raised flags into one change of view, so a burst of changes costs one rebuild.
-#include "app/MainWindow.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SearchThread.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "device/SongRow.h"
@@ -90,7 +90,7 @@ int entryCount(const QString& text) {
     return static_cast<int>(v);
 }
 
-void artistAlbumPass(MainWindow& w, int filterColumn) {
+void artistAlbumPass(SongBrowser& w, int filterColumn) {
     ListBox& all = need(w.ListBox1);
     ListBox& filtered = need(w.ListBox1b);
     ListBox& results = need(w.ListBox1c);
@@ -166,7 +166,7 @@ void searchStart() {
     }
 }
 
-void playlistPass(MainWindow& w) {
+void playlistPass(SongBrowser& w) {
     ListBox& playlist = need(w.ListBox1d);
     if (Module1::playListChanged) {
         playlist.deleteAllRows();
@@ -200,13 +200,13 @@ void playlistPass(MainWindow& w) {
     Module1::playListChanged = false;
 }
 
-void browseRowStep(MainWindow& w) {
+void browseRowStep(SongBrowser& w) {
     SongLists::openDrawer().setCloneEnabled(false);
     // Back from a playlist: the next pass puts the artist and album view back.
     if (need(w.ListBox1d).visible()) Module1::albumChanged = true;
 }
 
-void listTimerPass(MainWindow& w) {
+void listTimerPass(SongBrowser& w) {
     ListBox& artists = need(w.ListBox2);
     const QString heading =
         Module1::IsComposerFiltered ? QStringLiteral("Composer") : QStringLiteral("Artist");
@@ -234,7 +234,7 @@ void listTimerPass(MainWindow& w) {
 
 } // namespace
 
-void MainWindow::ListTimer_Action() {
+void SongBrowser::ListTimer_Action() {
     // A failure ends the pass where it stands; flags not lowered yet stay raised. The timer
     // does not fire again while the message is open, so one failure shows one message.
     guarded(QStringLiteral("iPod must be in Manual Mode. Please follow instructions in Read Me "

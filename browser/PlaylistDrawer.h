@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-class MainWindow;
+class SongBrowser;
 
 // The playlist drawer as the rest of the program reaches it: the toolbar and the device
 // search open and close it, the toolbar, the search field and the song views read and set its
@@ -52,8 +52,8 @@ public:
     virtual void setWidth(int v) = 0;
 
     // Keeps the drawer docked along `w`: Top and Left 0 (its place along the window's edge),
-    // the window's height less MainWindow::kDrawerHeightInset, its width within its limits.
+    // the window's height less SongBrowser::kDrawerHeightInset, its width within its limits.
     // The list engine's pass and the main window's resizing call it while
     // Module1::playlistWindowIsOpen; a drawer that is not there then is a NilObjectException.
-    void dock(const MainWindow& w);
+    void dock(const SongBrowser& w);
 };

@@ -3,8 +3,8 @@
 // through which the rest of the program opens, closes, reads and docks it.
 #include "browser/PlaylistWindow.h"
 
-#include "app/MainWindow.h"
 #include "browser/PlaylistDrawer.h"
+#include "browser/SongBrowser.h"
 #include "copy/SongModule.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
@@ -23,6 +23,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -118,23 +119,24 @@ PlaylistWindow::~PlaylistWindow() = default;
 
 // ---- Docking
 
-MainWindow* PlaylistWindow::host() const {
-    return qobject_cast<MainWindow*>(parentWidget());
+SongBrowser* PlaylistWindow::host() const {
+    return dynamic_cast<SongBrowser*>(parentWidget());
 }
 
-MainWindow& PlaylistWindow::mainWindow() const {
-    if (MainWindow* w = host()) return *w;
-    if (MainWindow* w = MainWindow::existing()) return *w;
+SongBrowser& PlaylistWindow::mainWindow() const {
+    if (SongBrowser* w = host()) return *w;
+    if (SongBrowser* w = SongBrowser::existing()) return *w;
     throw NilObjectException();
 }
 
-void PlaylistWindow::showWithin(MainWindow& window, int side) {
+void PlaylistWindow::showWithin(SongBrowser& window, int side) {
     const Qt::DockWidgetArea area =
         side == Module1::PlayListLeft ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
     const bool fresh = host() != &window;
-    if (fresh || window.dockWidgetArea(this) != area) window.addDockWidget(area, this);
+    QMainWindow& main = *window.hostWindow();
+    if (fresh || main.dockWidgetArea(this) != area) main.addDockWidget(area, this);
     setVisible(true);
-    if (fresh) window.resizeDocks({this}, {kWidth}, Qt::Horizontal);
+    if (fresh) main.resizeDocks({this}, {kWidth}, Qt::Horizontal);
 }
 
 int PlaylistWindow::Width() const {
@@ -143,15 +145,15 @@ int PlaylistWindow::Width() const {
 
 void PlaylistWindow::setWidth(int v) {
     v = std::clamp(v, kMinWidth, kMaxWidth);
-    if (MainWindow* w = host())
-        w->resizeDocks({this}, {v}, Qt::Horizontal);
+    if (SongBrowser* w = host())
+        w->hostWindow()->resizeDocks({this}, {v}, Qt::Horizontal);
     else
         resize(v, height());
 }
 
 // ---- Filling
 
-void MainWindow::BuildPlaylists() {
+void SongBrowser::BuildPlaylists() {
     guarded(QStringLiteral("Build PlayLists"), [this] {
         PlaylistWindow& drawer = PlaylistWindow::instance();
         drawer.showWithin(*this, Module1::PlayListSide);
@@ -175,7 +177,7 @@ void MainWindow::BuildPlaylists() {
 // ---- Events
 
 void PlaylistWindow::PlaylistBox_Change() {
-    MainWindow& w = mainWindow();
+    SongBrowser& w = mainWindow();
     // No row selected at all counts as a playlist choice too.
     if (PlaylistBox->listIndex() != 0) {
         Module1::playListChanged = true;
@@ -222,7 +224,7 @@ void PlaylistWindow::CloneAllButton_Action() {
     }
     // The new selection shows before the job takes its time.
     repaint();
-    if (MainWindow* w = host()) w->repaint();
+    if (SongBrowser* w = host()) w->hostWindow()->repaint();
     ITunesLibraryJobs::instance().startCloneJob();
 }
 
@@ -236,7 +238,7 @@ public:
     bool exists() override { return PlaylistWindow::existing() != nullptr; }
     // Docked, Top and Height are the dock area's.
     void open(int, int, int side) override {
-        PlaylistWindow::instance().showWithin(MainWindow::instance(), side);
+        PlaylistWindow::instance().showWithin(SongBrowser::instance(), side);
     }
     void close() override {
         if (PlaylistWindow* drawer = PlaylistWindow::existing()) drawer->close();

@@ -2,7 +2,7 @@
 #include <QDockWidget>
 
 class ListBox;
-class MainWindow;
+class SongBrowser;
 class QEvent;
 class QLabel;
 class QPainter;
@@ -53,9 +53,9 @@ public:
     void CloneAllButton_Action();
 
     // Docks the drawer in `host` on `side` (3 left, anything else right) and shows it.
-    void showWithin(MainWindow& host, int side);
+    void showWithin(SongBrowser& host, int side);
     // The main window the drawer is docked in; nullptr while it is not docked.
-    MainWindow* host() const;
+    SongBrowser* host() const;
 
     // Docked, the drawer's place along the window edge and its height are the dock area's;
     // its width is kept within its limits.
@@ -63,7 +63,7 @@ public:
     void setWidth(int v);
 
 private:
-    MainWindow& mainWindow() const;
+    SongBrowser& mainWindow() const;
 
     QWidget* content_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "browser/SearchThread.h"
 
-#include "app/MainWindow.h"
 #include "browser/PlaylistDrawer.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
@@ -88,7 +88,7 @@ struct Source {
 
 void SearchThread::Event_Run() {
     SearchEnd end;
-    MainWindow& w = need(MainWindow::existing());
+    SongBrowser& w = need(SongBrowser::existing());
     ListBox& results = need(w.ListBox1c);
     QLineEdit& field = need(w.SearchField);
 

@@ -1,6 +1,6 @@
 // Copy or Add with nothing selected: every song of the visible list is selected instead,
 // after a question when that list is the whole library.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "framework/Dialogs.h"
 #include "framework/ListBox.h"
@@ -19,7 +19,7 @@ void selectEveryRow(ListBox& list) {
 
 } // namespace
 
-bool MainWindow::SelectAllVisible(bool isAdd) {
+bool SongBrowser::SelectAllVisible(bool isAdd) {
     bool selectedAll = false;
     ListBox* list = SongLists::visibleSongList(*this);
     if (list && list == ListBox1) {

@@ -1,6 +1,6 @@
 // The artist and album lists' handlers (selection change, type-ahead), the row shading of
 // the main window's lists, and the song lists' handlers that do nothing.
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/Module1.h"
 #include "framework/HandlerGuard.h"
@@ -21,7 +21,7 @@ const QColor kShade(237, 243, 254);
 // A selection change of the artist or album list: the All row stands alone, the list engine
 // is told, and a search gives way to the browser view. The deselection below raises the
 // list's change once more after this returns; that run finds nothing left to deselect.
-void sideListChanged(MainWindow& w, ListBox& list, bool& changedFlag) {
+void sideListChanged(SongBrowser& w, ListBox& list, bool& changedFlag) {
     if (list.listIndex() == 0) {
         for (int r = 1; r < list.listCount(); ++r) {
             list.setSelected(r, false);
@@ -76,15 +76,15 @@ void shadeRow(QPainter& g, int row) {
 
 // ---- Artist and album lists
 
-void MainWindow::ListBox2_Change() {
+void SongBrowser::ListBox2_Change() {
     sideListChanged(*this, need(ListBox2), Module1::artistChanged);
 }
 
-void MainWindow::ListBox3_Change() {
+void SongBrowser::ListBox3_Change() {
     sideListChanged(*this, need(ListBox3), Module1::albumChanged);
 }
 
-bool MainWindow::ListBox2_KeyDown(const QString& key) {
+bool SongBrowser::ListBox2_KeyDown(const QString& key) {
     guarded(QStringLiteral("Listbox 2 KeyDown"), [&] {
         ListBox& artists = need(ListBox2);
         const char32_t k = lowerInitial(key.toLower());
@@ -96,7 +96,7 @@ bool MainWindow::ListBox2_KeyDown(const QString& key) {
     return false;
 }
 
-bool MainWindow::ListBox3_KeyDown(const QString& key) {
+bool SongBrowser::ListBox3_KeyDown(const QString& key) {
     guarded(QStringLiteral("Listbox 3 KeyDown"), [&] {
         ListBox& albums = need(ListBox3);
         const char32_t k = lowerInitial(key.toLower());
@@ -123,33 +123,33 @@ bool MainWindow::ListBox3_KeyDown(const QString& key) {
 
 // ---- Row shading
 
-bool MainWindow::PaintRowBack(QPainter& g, int row) {
+bool SongBrowser::PaintRowBack(QPainter& g, int row) {
     guarded(QStringLiteral("Paint Row"), [&] { shadeRow(g, row); });
     return false;
 }
 
-bool MainWindow::ListBox1_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox1_CellBackgroundPaint(QPainter& g, int row, int) {
     return PaintRowBack(g, row);
 }
 
-bool MainWindow::ListBox1b_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox1b_CellBackgroundPaint(QPainter& g, int row, int) {
     return PaintRowBack(g, row);
 }
 
-bool MainWindow::ListBox1c_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox1c_CellBackgroundPaint(QPainter& g, int row, int) {
     return PaintRowBack(g, row);
 }
 
-bool MainWindow::ListBox1d_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox1d_CellBackgroundPaint(QPainter& g, int row, int) {
     return PaintRowBack(g, row);
 }
 
-bool MainWindow::ListBox2_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox2_CellBackgroundPaint(QPainter& g, int row, int) {
     shadeRow(g, row);
     return false;
 }
 
-bool MainWindow::ListBox3_CellBackgroundPaint(QPainter& g, int row, int) {
+bool SongBrowser::ListBox3_CellBackgroundPaint(QPainter& g, int row, int) {
     shadeRow(g, row);
     return false;
 }
@@ -157,9 +157,9 @@ bool MainWindow::ListBox3_CellBackgroundPaint(QPainter& g, int row, int) {
 // ---- Song list handlers that do nothing
 
 // The counts line follows the selection through the list timer.
-void MainWindow::ListBox1b_Change() {}
-void MainWindow::ListBox1c_Change() {}
+void SongBrowser::ListBox1b_Change() {}
+void SongBrowser::ListBox1c_Change() {}
 
-bool MainWindow::ListBox1_DragRow(int) {
+bool SongBrowser::ListBox1_DragRow(int) {
     return false;
 }

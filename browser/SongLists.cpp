@@ -1,14 +1,14 @@
 #include "browser/SongLists.h"
 
-#include "app/MainWindow.h"
 #include "browser/PlaylistDrawer.h"
+#include "browser/SongBrowser.h"
 #include "device/Module1.h"
 #include "device/TableNotices.h"
 #include "framework/ListBox.h"
 
 namespace SongLists {
 
-ListBox* visibleSongList(const MainWindow& w) {
+ListBox* visibleSongList(const SongBrowser& w) {
     for (ListBox* list : {w.ListBox1, w.ListBox1b, w.ListBox1c, w.ListBox1d})
         if (need(list).visible()) return list;
     return nullptr;

@@ -9,7 +9,7 @@
 
 class ListBox;
 class ListBoxCellSource;
-class MainWindow;
+class SongBrowser;
 class PlaylistDrawer;
 
 // Small helpers the browser's handlers share.
@@ -19,7 +19,7 @@ using ::need; // framework/Exceptions.h
 
 // The visible song list: the first of ListBox1, ListBox1b, ListBox1c and ListBox1d that is
 // visible, nullptr when none is. Copy, export, counts, widths and select all act on it.
-ListBox* visibleSongList(const MainWindow& w);
+ListBox* visibleSongList(const SongBrowser& w);
 
 // The open playlist drawer (browser/PlaylistDrawer.h). Only to be called while
 // Module1::playlistWindowIsOpen is true: a flag that says open with no drawer there is a
