@@ -14,6 +14,7 @@
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
+#include "framework/WindowBounds.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -57,12 +58,7 @@ MainWindow* MainWindow::existing() {
 
 // ---- The browsing part
 
-SongBrowser::~SongBrowser() = default;
-
 namespace {
-SongBrowser& (*browserInstance)() = nullptr;
-SongBrowser* (*browserExisting)() = nullptr;
-
 // Handed in before anything runs: the browsing part reaches this window from the start.
 const bool browserWindowSet = [] {
     SongBrowser::setWindow([]() -> SongBrowser& { return MainWindow::instance(); },
@@ -71,21 +67,7 @@ const bool browserWindowSet = [] {
 }();
 } // namespace
 
-SongBrowser& SongBrowser::instance() {
-    if (!browserInstance) throw NilObjectException("NilObjectException: MainWindow");
-    return browserInstance();
-}
-
-SongBrowser* SongBrowser::existing() {
-    return browserExisting ? browserExisting() : nullptr;
-}
-
-void SongBrowser::setWindow(SongBrowser& (*instance)(), SongBrowser* (*existing)()) {
-    browserInstance = instance;
-    browserExisting = existing;
-}
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), SongBrowser(this) {
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("MainWindowContent"));
     content_->resize(kDesignWidth, kDesignHeight);
@@ -100,59 +82,6 @@ MainWindow::~MainWindow() = default;
 
 // ---- Bounds
 
-int MainWindow::chromeHeight() const {
-    // The menu bar sits inside the window here; the bounds the program works with are those
-    // of the area below it.
-    QMenuBar* bar = menuBar();
-    return bar->isNativeMenuBar() ? 0 : bar->sizeHint().height();
-}
-
-namespace {
-// What lies left and right of the content area: a docked drawer. It is no part of the
-// window's bounds, as a drawer window on its own would not be; otherwise the prefs would keep
-// the drawer's width as the window's, and the next start would open the window that much
-// wider. Until the window is shown and laid out, nothing is docked.
-int chromeLeft(const MainWindow& w) {
-    return w.isVisible() ? w.content()->x() : 0;
-}
-int chromeRight(const MainWindow& w) {
-    return w.isVisible() ? w.geometry().width() - w.content()->geometry().right() - 1 : 0;
-}
-} // namespace
-
-int MainWindow::Left() const {
-    return geometry().x() + chromeLeft(*this);
-}
-int MainWindow::Top() const {
-    return geometry().y() + chromeHeight();
-}
-int MainWindow::Width() const {
-    return geometry().width() - chromeLeft(*this) - chromeRight(*this);
-}
-int MainWindow::Height() const {
-    return geometry().height() - chromeHeight();
-}
-
-void MainWindow::setLeft(int v) {
-    QRect g = geometry();
-    g.moveLeft(v - chromeLeft(*this));
-    setGeometry(g);
-}
-void MainWindow::setTop(int v) {
-    QRect g = geometry();
-    g.moveTop(v - chromeHeight());
-    setGeometry(g);
-}
-void MainWindow::setWidth(int v) {
-    QRect g = geometry();
-    g.setWidth(v + chromeLeft(*this) + chromeRight(*this));
-    setGeometry(g);
-}
-void MainWindow::setHeight(int v) {
-    QRect g = geometry();
-    g.setHeight(v + chromeHeight());
-    setGeometry(g);
-}
 
 // ---- Building the window
 
@@ -164,7 +93,7 @@ void MainWindow::Layout() {
                    Qt::WindowMaximizeButtonHint);
     content_->setMinimumSize(MinWidth(), MinHeight());
     content_->setMaximumSize(MaxWidth(), MaxHeight());
-    resize(kDesignWidth, kDesignHeight + chromeHeight());
+    resize(kDesignWidth, kDesignHeight + WindowBounds::chromeHeight(*this));
 }
 
 void MainWindow::CreateControls() {

@@ -56,18 +56,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Window bounds of the content area, as the framework reports them: Left and Top on the
-    // screen, Width and Height of the area the controls live in.
-    int Left() const override;
-    int Top() const override;
-    int Width() const override;
-    int Height() const override;
-    void setLeft(int v);
-    void setTop(int v);
-    void setWidth(int v);
-    void setHeight(int v);
-    // MinWidth, MinHeight, MaxWidth, MaxHeight and kDrawerHeightInset: browser/SongBrowser.h.
-    QMainWindow* hostWindow() override { return this; }
+    // The window bounds (Left, Top, Width, Height and their setters), MinWidth, MinHeight,
+    // MaxWidth, MaxHeight and kDrawerHeightInset: browser/SongBrowser.h.
 
     // The widget the controls are placed on (the window's content area).
     QWidget* content() const { return content_; }
@@ -232,7 +222,6 @@ private:
     using Locks = Placement::Locks;
 
     QAction* menuItem(const char* name) const;
-    int chromeHeight() const;
     void place(QWidget* w, const char* name, QWidget* parent, int left, int top, int width,
                int height, Locks locks);
     ListBox* makeSongList(const char* name, int top, bool shown);

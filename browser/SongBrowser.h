@@ -20,6 +20,8 @@ class Timer;
 // The declarations are grouped under the file that defines them, as in app/MainWindow.h.
 class SongBrowser {
 public:
+    // `host` is the window itself (the main window passes itself).
+    explicit SongBrowser(QMainWindow* host) : host_(host) {}
     virtual ~SongBrowser();
 
     // The main window as its browsing part: MainWindow::instance(), which makes it when there
@@ -31,12 +33,18 @@ public:
 
     // ---- What the browsing part asks of the rest of the window (app/MainWindow.cpp).
     // The window itself, which the playlist drawer docks to.
-    virtual QMainWindow* hostWindow() = 0;
-    // Window bounds of the content area, as in app/MainWindow.h.
-    virtual int Left() const = 0;
-    virtual int Top() const = 0;
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
+    QMainWindow* hostWindow() const { return host_; }
+    // Window bounds of the content area, as the framework reports them
+    // (framework/WindowBounds.h): Left and Top on the screen, Width and Height of the area the
+    // controls live in.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void setLeft(int v);
+    void setTop(int v);
+    void setWidth(int v);
+    void setHeight(int v);
     int MinWidth() const { return 660; }
     int MinHeight() const { return 400; }
     int MaxWidth() const { return 32000; }
@@ -105,4 +113,7 @@ public:
     void ListBox3_Change();
     bool ListBox3_CellBackgroundPaint(QPainter& g, int row, int column);
     bool PaintRowBack(QPainter& g, int row);
+
+private:
+    QMainWindow* host_;
 };
