@@ -5,7 +5,6 @@
 
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongBrowser.h"
-#include "copy/SongModule.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/Dialogs.h"
@@ -205,7 +204,7 @@ bool PlaylistWindow::PlaylistBox_CellBackgroundPaint(QPainter& g, int row, int) 
 }
 
 void PlaylistWindow::CloneButton_Action() {
-    if (!SongModule::findiTunesMusicFolder()) {
+    if (!ITunesLibraryJobs::instance().findiTunesMusicFolder()) {
         MsgBox(QStringLiteral("iTunes Music folder not found"));
         return;
     }
@@ -213,7 +212,7 @@ void PlaylistWindow::CloneButton_Action() {
 }
 
 void PlaylistWindow::CloneAllButton_Action() {
-    if (!SongModule::findiTunesMusicFolder()) {
+    if (!ITunesLibraryJobs::instance().findiTunesMusicFolder()) {
         MsgBox(QStringLiteral("iTunes Music folder not found"));
         return;
     }

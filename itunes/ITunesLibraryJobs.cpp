@@ -13,6 +13,10 @@ public:
 };
 } // namespace
 
+bool ITunesLibraryJobs::findiTunesMusicFolder() {
+    return SongModule::findiTunesMusicFolder();
+}
+
 ITunesLibraryJobs& ITunesLibraryJobs::own() {
     static OwnITunesLibraryJobs jobs;
     return jobs;
