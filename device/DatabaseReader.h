@@ -1,4 +1,5 @@
 #pragma once
+#include "device/DatabaseBounds.h"
 #include "device/SongTable.h"
 #include "framework/CheckedArray.h"
 #include "framework/FileRead.h"
@@ -41,15 +42,6 @@ namespace DatabaseReader {
 
 // Rows 1 .. kMaxSongs hold songs; the 60001st track is out of bounds.
 constexpr int kMaxSongs = 60000;
-
-// The largest database file read (plain, or a compressed one once inflated): room for
-// kMaxSongs tracks with long texts and many playlists. A larger file cannot be one the
-// reader accepts, so it is refused before it costs memory or disk.
-constexpr qint64 kMaxDatabaseBytes = qint64(384) << 20;
-// Play Counts: a header and one entry per track (entries are some tens of bytes).
-constexpr qint64 kMaxPlayCountsBytes = qint64(16) << 20;
-// An On-The-Go file: a header and four bytes per entry.
-constexpr qint64 kMaxOTGBytes = qint64(4) << 20;
 
 struct DecodeOptions {
     // After the chunks are counted (the number of chunks, T + 1).

@@ -1,7 +1,6 @@
 // The direct path's file service: the AFC connection, the device and file information, and
 // file copies in both directions.
 #include "device/ConvertCDB.h"
-#include "device/DatabaseReader.h"
 #include "device/Module1.h"
 #include "device/ProgressWindow.h"
 #include "device/WorkingCopies.h"
@@ -22,7 +21,6 @@ namespace MobileDevice {
 namespace {
 
 const QString CR = QStringLiteral("\r");
-const QString kDeviceFolder = QStringLiteral("/iTunes_Control/iTunes/");
 
 QString text(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
@@ -89,7 +87,7 @@ void removeFile(const FolderItem& f) {
 void fetchWorkingCopy(const QString& name) {
     const FolderItem copy = WorkingCopies::workingCopy(name);
     removeFile(copy);
-    getFile(kDeviceFolder + name, copy);
+    getFile(kITunesFolder + name, copy);
 }
 
 } // namespace
@@ -161,20 +159,6 @@ bool GetFileInfo(const QString& path) {
                     currFileType = QStringLiteral("dir");
             }
         });
-}
-
-qint64 fetchBound(const QString& devicePath, qint64 songSize) {
-    // A song's file may be a little longer than its database says (tags written since).
-    constexpr qint64 kSongRoom = 64 * 1024;
-    if (songSize >= 0) return songSize + kSongRoom;
-    const QString name = devicePath.startsWith(kDeviceFolder)
-                             ? devicePath.mid(kDeviceFolder.size())
-                             : QString();
-    if (name == QLatin1String("Play Counts")) return DatabaseReader::kMaxPlayCountsBytes;
-    if (name.startsWith(QLatin1String("OTGPlaylistInfo"))) return DatabaseReader::kMaxOTGBytes;
-    if (name == WorkingCopies::kITunesPrefs) return FileRead::kMaxPrefsBytes;
-    // The database, plain or compressed, and anything else: the largest database read.
-    return DatabaseReader::kMaxDatabaseBytes;
 }
 
 void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress,

@@ -1,4 +1,5 @@
 #pragma once
+#include "mobiledevice/FetchBounds.h"
 #include "mobiledevice/MobileDeviceLayer.h"
 
 #include <QString>
@@ -83,15 +84,11 @@ bool GetFileInfo(const QString& path);
 // progress window's ProgressBar2 follows the bytes read. A raised Module1::CancelList stops
 // the copy, and a read that fails or ends short of the file's size fails it: either way the
 // part written is deleted, so a destination that exists afterwards is the whole file.
-// A copy is bounded by what its reader takes (fetchBound): one that would pass the bound is
-// deleted and fails too. `songSize` is a song's size as its database gives it; -1 for the
-// database files, which are bounded by their kind.
+// A copy is bounded by what its reader takes (fetchBound, mobiledevice/FetchBounds.h): one
+// that would pass the bound is deleted and fails too. `songSize` is a song's size as its
+// database gives it; -1 for the database files, which are bounded by their kind.
 void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress = false,
              qint64 songSize = -1);
-// The most a fetch of `devicePath` may bring: for the files of the device's iTunes folder
-// the bound their mounted reader has (the database files, the play counts, the On-The-Go
-// list, the preferences), for a song its size in the database with a little room.
-qint64 fetchBound(const QString& devicePath, qint64 songSize = -1);
 // Writes the whole local file `source` to the device file `devicePath`, replacing it. A
 // source whose length differs from the device file's own size is not sent (only the device's
 // preference file, changed in place, comes back this way).

@@ -28,7 +28,6 @@ QStringList& argumentsOverride() {
     return arguments;
 }
 
-const QString kDeviceFolder = QStringLiteral("/iTunes_Control/iTunes/");
 const QString kSeparator = QStringLiteral(" ||| ");
 constexpr qint64 kDatabaseSize = 33554432; // 32 MiB
 constexpr qint64 kSmallFileSize = 2097152; // 2 MiB
@@ -184,7 +183,7 @@ bool iPhoneShell::fetch(Request kind, const QString& deviceName, const QString& 
     const FolderItem local = WorkingCopies::workingCopy(localName);
     if (local.exists() && !local.isDirectory()) local.remove();
     if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(local.path())) return false;
-    enqueue(kind, QStringLiteral("gfr ") + kDeviceFolder + deviceName + kSeparator + local.path() +
+    enqueue(kind, QStringLiteral("gfr ") + MobileDevice::kITunesFolder + deviceName + kSeparator + local.path() +
                       kSeparator + QString::number(sizeField));
     return true;
 }
@@ -226,7 +225,7 @@ void iPhoneShell::PutPrefs() {
     const FolderItem prefs = WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
     if (!prefs.exists() || prefs.isDirectory() || prefs.length() <= 0) return;
     if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(prefs.path())) return;
-    enqueue(Request::PutPrefs, QStringLiteral("pfr ") + prefs.path() + kSeparator + kDeviceFolder +
+    enqueue(Request::PutPrefs, QStringLiteral("pfr ") + prefs.path() + kSeparator + MobileDevice::kITunesFolder +
                                    QStringLiteral("iTunesPrefs") + kSeparator +
                                    QString::number(prefs.length()));
     prefsSent = true;

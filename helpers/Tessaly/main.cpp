@@ -9,11 +9,15 @@
 //                           Started"; after a failure the next arrival of a device is tried
 //   reg afc                 "True-Registered" / "False-Registered"
 //   dmodel                  "Model = iPhone" / "Model = iPod touch" / "Model = <other>"
-//   gfr DEV ||| LOCAL ||| N copies device file DEV to LOCAL, whatever its size (N is the
-//                           size the program expects, not a limit): one "." per 102400
-//                           bytes, then "Copy Finished. Bytes Copied: <n>"; or
-//                           "File Open Failed", "Failed: Local File NULL",
-//                           "Copy Failed. ERROR totalread."
+//   gfr DEV ||| LOCAL ||| N copies device file DEV to LOCAL: one "." per 102400 bytes, then
+//                           "Copy Finished. Bytes Copied: <n>"; or "File Open Failed",
+//                           "Failed: Local File NULL", "Copy Failed. ERROR totalread."
+//                           The copy is bounded as on the direct path (fetchBound,
+//                           mobiledevice/FetchBounds.h): a file of the device's iTunes folder
+//                           by its kind, whatever N says; any other file, a song, by N (its
+//                           size in the database) with a little room. A file that goes on
+//                           past its bound is not read further, its copy is deleted and the
+//                           copy failed.
 //   pfr LOCAL ||| DEV ||| N sends the N bytes of LOCAL to DEV: "Copy to iPhone Finished. Bytes
 //                           Copied: <n>"; or "Failed: Local File NULL", "File Creation Failed",
 //                           "Copy to iPhone Failed. ERROR totalread."
@@ -23,6 +27,7 @@
 // split into exactly three fields at " ||| " and the size must be a number; anything else is
 // refused as a failed copy. With --device-root DIR the folder DIR is served as the device.
 #include "helpers/HelperCommon.h"
+#include "mobiledevice/FetchBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,12 +133,14 @@ void getFile(Session& s, const QString& rest) {
         say(QStringLiteral("Failed: Local File NULL"));
         return;
     }
+    const qint64 bound = MobileDevice::fetchBound(devicePath, expected);
     std::vector<char> buffer(kChunk);
     qint64 total = 0, dotted = 0;
     bool failed = false;
     for (;;) {
         quint32 length = kChunk;
-        if (s.md.AFCFileRefRead(s.afc, ref, buffer.data(), &length) != 0 || length > kChunk) {
+        if (s.md.AFCFileRefRead(s.afc, ref, buffer.data(), &length) != 0 || length > kChunk ||
+            total + qint64(length) > bound) {
             failed = true;
             break;
         }

@@ -147,10 +147,47 @@ TEST_F(HelperProcessTest, TessalyAnswersEachCommand) {
     EXPECT_EQ(ask("gfr /song.mp3 ||| " + dest + " ||| 250000", "Copied"),
               "..\nCopy Finished. Bytes Copied: 250000\n");
     EXPECT_EQ(QFileInfo(QString::fromUtf8(dest)).size(), 250000);
-    // The size field is what the program expects, not a limit: a larger file comes whole.
-    EXPECT_EQ(ask("gfr /song.mp3 ||| " + dest + "2 ||| 1000", "Copied"),
-              "..\nCopy Finished. Bytes Copied: 250000\n");
-    EXPECT_EQ(QFileInfo(QString::fromUtf8(dest) + "2").size(), 250000);
+    // A song's size field bounds its copy with a little room; a file of the iTunes folder is
+    // bounded by its kind whatever the field says (the program sends 32 MiB for the
+    // database files, 2 MiB for the small ones). Past its bound, the copy is not kept.
+    const qint64 room = MobileDevice::kSongRoomBytes;
+    constexpr qint64 kMiB = 1 << 20;
+    struct Fetch {
+        QString path;
+        qint64 length;
+        qint64 sizeField;
+        bool whole;
+    };
+    for (const Fetch& f : {Fetch{"/song.mp3", 250000, 250000 - room, true},
+                           Fetch{"/song.mp3", 250000, 250000 - room - 1, false},
+                           Fetch{"/song.mp3", 250000, 1000, false},
+                           Fetch{kITunes + "iTunesCDB", 40 * kMiB, 32 * kMiB, true},
+                           Fetch{kITunes + "Play Counts", 16 * kMiB + 1, 32 * kMiB, false},
+                           Fetch{kITunes + "OTGPlaylistInfo", 3 * kMiB, 2 * kMiB, true},
+                           Fetch{kITunes + "OTGPlaylistInfo", 4 * kMiB + 1, 2 * kMiB, false},
+                           Fetch{kITunes + "iTunesPrefs", 1 * kMiB + 1, 2 * kMiB, false}}) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2 bytes, size field %3")
+                         .arg(f.path)
+                         .arg(f.length)
+                         .arg(f.sizeField)
+                         .toStdString());
+        putOnPhone(f.path, QByteArray(f.length, 'y'));
+        const QString copy = local.path() + "/fetched";
+        ask("gfr " + f.path.toUtf8() + " ||| " + copy.toUtf8() + " ||| " +
+                QByteArray::number(f.sizeField),
+            "Copy ");
+        while (!out.endsWith('\n') && p.waitForReadyRead(5000))
+            out += p.readAll();
+        const QByteArray last = out.trimmed().split('\n').last();
+        if (f.whole) {
+            EXPECT_EQ(last, "Copy Finished. Bytes Copied: " + QByteArray::number(f.length));
+            EXPECT_EQ(QFileInfo(copy).size(), f.length);
+        } else {
+            EXPECT_EQ(last, "Copy Failed. ERROR totalread.");
+            EXPECT_FALSE(QFileInfo::exists(copy));
+        }
+        QFile::remove(copy);
+    }
     for (const QByteArray& bad :
          {QByteArray("gfr /song.mp3 ||| " + dest + " ||| many"),
           QByteArray("gfr /song.mp3 ||| " + dest), QByteArray("gfr /a ||| /b ||| /c ||| 5")})

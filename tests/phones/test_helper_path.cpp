@@ -4,10 +4,13 @@
 #include "PhonesFixture.h"
 
 #include "copy/MDConnectWait.h"
+#include "device/DatabaseBounds.h"
+#include "mobiledevice/FetchBounds.h"
 #include "platform/ScopedEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace phones {
 namespace {
@@ -97,6 +100,40 @@ TEST_F(HelperPathTest, AHundredMebibyteDatabaseIsFetched) {
     ASSERT_TRUE(waitFor([] { return Module1::MobileDeviceFound; }, 60000));
     // Compared whole, not printed: a difference is a hundred mebibytes long.
     EXPECT_TRUE(readFile(WorkingCopies::workingCopy(QStringLiteral("iTunesCDB")).path()) == big);
+}
+
+// A phone whose files never end (each grows as it is read): Tessaly stops each copy soon
+// past its bound, deletes it and says the copy failed; a song is bounded by its size in the
+// database with a little room, the play counts by what their reader takes, whatever size
+// the program gave for them.
+TEST_F(HelperPathTest, EndlessFilesStopAtTheirBoundsAndLeaveNoCopy) {
+    putOnPhone(kITunes + "Play Counts", QByteArray(96, 'p'));
+    usePhone("ios=12.4;grow=1000000000000");
+    shell().ConnectiPhone();
+    ASSERT_TRUE(waitFor([this] { return shell().isRegisterediPhone; }));
+    const QString onPhone = phone.path() + "/iTunes_Control/Music/F00/AAAA.mp3";
+    const qint64 songSize = songs[0].bytes.size();
+    ASSERT_EQ(QFileInfo(onPhone).size(), songSize);
+    QTemporaryDir target;
+    const FolderItem copy(target.path() + "/AAAA.mp3");
+    shell().getSong(QStringLiteral("/iTunes_Control/Music/F00/AAAA.mp3"), copy, int(songSize));
+    ASSERT_TRUE(shell().waitingForSong);
+    ASSERT_TRUE(waitFor([this] { return !shell().waitingForSong; }));
+    EXPECT_EQ(shell().lastCopyError, 1);
+    EXPECT_FALSE(copy.exists());
+    EXPECT_TRUE(deviceLog().contains("Copy Failed. ERROR totalread.")) << deviceLog().toStdString();
+    // The phone's file grows by a little after each read: reading stopped at the bound.
+    const qint64 grown = QFileInfo(onPhone).size() - songSize;
+    EXPECT_GE(grown, MobileDevice::kSongRoomBytes);
+    EXPECT_LE(grown, MobileDevice::kSongRoomBytes + 4 * 4096);
+
+    shell().GetPlaycounts();
+    ASSERT_TRUE(shell().pcRequested);
+    ASSERT_TRUE(waitFor([this] { return !shell().pcRequested; }, 60000));
+    EXPECT_FALSE(WorkingCopies::workingCopy(WorkingCopies::kPlayCounts).exists());
+    const qint64 counts = QFileInfo(phone.path() + kITunes + "Play Counts").size();
+    EXPECT_GE(counts, DatabaseReader::kMaxPlayCountsBytes);
+    EXPECT_LE(counts, DatabaseReader::kMaxPlayCountsBytes + 96 + 4 * 4096);
 }
 
 // The watcher ends with the program on both paths: the program holds its input open, and
