@@ -1,6 +1,7 @@
 #pragma once
 // A controlled world for the copy job's tests: the main window with its controls (without its
-// start-up sequence or list engine), fake volumes with an iPod made song by song, a
+// start-up sequence or list engine), special folders of the test's own (the temporary
+// folder of the working copies among them), fake volumes with an iPod made song by song, a
 // destination volume with plenty of room, scripted dialogs, the virtual clock, the helper
 // shells with no helper executables, and a phone that tests can play on the helper and
 // direct paths.
@@ -203,6 +204,9 @@ protected:
         return n;
     }
 
+    // The special folders are the test's own, so that working copies and staging folders of
+    // tests run side by side never meet in the machine's temporary or Music folder.
+    ScopedFakeSpecialFolders folders;
     ScopedFakeVolumes volumes;
     ScopedFakeDialogs dialogs;
     QTemporaryDir noHelpers;

@@ -101,8 +101,6 @@ protected:
         });
     }
 
-    // The working copies go into a temporary folder of this test's own.
-    ScopedFakeSpecialFolders folders;
     QByteArray plainDatabase;
     int pairingWindows = 0;
 };
