@@ -82,6 +82,12 @@ int major(const Standin::Phone& p) {
 }
 
 // Phones from the environment, for the preloaded build: read once, before the first answer.
+// "0", "false", "no" and "off" read as false, anything else as true, so that a field
+// written the way StandinPhones.h writes it means what it says.
+bool flagValue(const std::string& value) {
+    return value != "0" && value != "false" && value != "no" && value != "off";
+}
+
 void loadEnvironment() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -106,13 +112,13 @@ void loadEnvironment() {
                 else if (key == "root")
                     p.root = value;
                 else if (key == "paired")
-                    p.paired = value != "0";
+                    p.paired = flagValue(value);
                 else if (key == "record")
                     p.recordHostId = value;
                 else if (key == "trusted")
                     p.trustedHostId = value;
                 else if (key == "locked")
-                    p.locked = value != "0";
+                    p.locked = flagValue(value);
                 else if (key == "unplug")
                     p.unplugAfterBytes = std::atoll(value.c_str());
                 else if (key == "grow")
