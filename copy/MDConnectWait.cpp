@@ -26,7 +26,11 @@ void MDConnectWait(Thread& self) {
         // A helper that reported it cannot reach the device registers nothing: no use waiting.
         if (sleeps > kMaxSleeps || shell().connectFailed) {
             Module1::MobileDeviceFound = false;
-            MsgBox(shell().displayNameMD + QStringLiteral(" not found"));
+            // Before the helper's model reply the kind is not known yet (a connection can
+            // fail before it): the message names an iPhone, the phone this path serves.
+            const QString kind = shell().displayNameMD.isEmpty() ? QStringLiteral("iPhone")
+                                                                 : shell().displayNameMD;
+            MsgBox(kind + QStringLiteral(" not found"));
             Module1::CancelList = true;
             return;
         }

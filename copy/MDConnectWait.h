@@ -19,7 +19,8 @@ inline constexpr int kMaxSleeps = 40;
 // one first) and sleeps `self`, the thread that calls it, until the helper reports the device
 // registered. When it does not within the wait, or reports that it cannot reach the device
 // (iPhoneShell::connectFailed): Module1::MobileDeviceFound becomes false, the
-// message "<displayNameMD> not found" is shown and Module1::CancelList is raised. A missing
+// message "<displayNameMD> not found" is shown ("iPhone not found" while displayNameMD is
+// still empty, before the helper's model reply) and Module1::CancelList is raised. A missing
 // helper shell throws NilObjectException.
 void MDConnectWait(Thread& self);
 

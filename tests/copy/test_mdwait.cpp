@@ -131,6 +131,30 @@ TEST_F(HelperWaitTest, AHelperThatCannotReachTheDeviceEndsTheWaitAtOnce) {
     EXPECT_FALSE(Module1::ipSHL->connectFailed);
 }
 
+// A connection that fails before the helper's model reply leaves the device's kind unknown:
+// the message names an iPhone rather than nothing; a kind the model reply gave is kept.
+TEST_F(HelperWaitTest, TheMessageNamesTheKindTheModelReplyGaveElseAnIPhone) {
+    struct Case {
+        const char* before; // what the helper said before its failure
+        const char* message;
+    };
+    for (const Case& c : {Case{"", "iPhone not found"},
+                          Case{"Model = iPod touch\n", "iPod touch not found"},
+                          Case{"Model = iPhone\n", "iPhone not found"}}) {
+        SCOPED_TRACE(c.before);
+        Module1::ipSHL = std::make_unique<iPhoneShell>(); // no model reply yet
+        Module1::MobileDeviceFound = true;
+        dialogs.clear();
+        if (*c.before) Module1::ipSHL->Event_DataAvailable(c.before);
+        Thread::start<FnThread>([](Thread& self) {
+            self.Sleep(600);
+            Module1::ipSHL->Event_DataAvailable("failed, Can't connect\n");
+        });
+        timedWait(-1);
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromLatin1(c.message)});
+    }
+}
+
 TEST_F(HelperWaitTest, ARegisteredRunningHelperIsConnectedAgainAndWaitedFor) {
     // A helper that runs and reads its commands; it never answers.
     const QString helper = resources.path() + QStringLiteral("/Tessaly");

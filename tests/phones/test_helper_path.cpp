@@ -65,10 +65,11 @@ TEST_F(HelperPathTest, AnIOS12PhoneIsRegisteredAndItsDatabaseFetched) {
 
 // An iOS 12 phone whose pair record it no longer trusts: Tessaly says the session did not
 // start (no ValidatePair is sent that the phone would refuse), and the copy job's wait for
-// the registration ends at once with its message.
+// the registration ends at once with its message, which names an iPhone though no model
+// reply came.
 TEST_F(HelperPathTest, AnIOS12PhoneThatRefusesTheSessionEndsTheWait) {
     usePhone("ios=12.4;record=OLD-HOST");
-    shell().displayNameMD = QStringLiteral("iPhone");
+    ASSERT_TRUE(shell().displayNameMD.isEmpty());
     Module1::MobileDeviceFound = true;
     QElapsedTimer clock;
     clock.start();
