@@ -8,6 +8,7 @@
 #include "app/Toolbar.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
+#include "copy/NewCopyThread.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/HandlerGuard.h"
@@ -15,6 +16,7 @@
 #include "framework/Timer.h"
 #include "framework/WindowAccessor.h"
 #include "framework/WindowBounds.h"
+#include "itunes/ITunesJobs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,10 +61,12 @@ MainWindow* MainWindow::existing() {
 // ---- The browsing part
 
 namespace {
-// Handed in before anything runs: the browsing part reaches this window from the start.
-const bool browserWindowSet = [] {
+// Handed in before anything runs: the browsing part reaches this window from the start, and
+// the copy job the add-to-iTunes job.
+const bool wired = [] {
     SongBrowser::setWindow([]() -> SongBrowser& { return MainWindow::instance(); },
                            []() -> SongBrowser* { return MainWindow::existing(); });
+    CopyJob::setAddToLibraryJob(&ITunesJobs::addToLibrary);
     return true;
 }();
 } // namespace

@@ -84,6 +84,14 @@ HelperFetch helperFetch(Thread& self, const QString& devicePath, const FolderIte
     return helperShell().lastCopyError > 0 ? HelperFetch::Failed : HelperFetch::Done;
 }
 
+namespace {
+AddToLibraryJob addToLibraryJob = nullptr;
+} // namespace
+
+void setAddToLibraryJob(AddToLibraryJob job) {
+    addToLibraryJob = job;
+}
+
 void resetPhoneTransfers() {
     phoneTransfers() = PhoneTransfers();
 }
@@ -123,6 +131,12 @@ QString NewCopyThread::devicePath(const QString& location) {
     for (qsizetype i = 1; i < fields.size(); ++i)
         if (!FolderItem::isSafeName(fields[i])) return {};
     return fields.join(QLatin1Char('/'));
+}
+
+void NewCopyThread::AddToItunesLibraryNew() {
+    if (!CopyJob::addToLibraryJob)
+        throw NilObjectException("NilObjectException: AddToiTunesLibrary");
+    CopyJob::addToLibraryJob(*this);
 }
 
 void NewCopyThread::MDConnectWait() {

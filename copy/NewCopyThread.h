@@ -91,6 +91,12 @@ struct PhoneTransfers {
 PhoneTransfers& phoneTransfers();
 void resetPhoneTransfers();
 
+// The add-to-iTunes job that NewCopyThread::AddToItunesLibraryNew runs: the iTunes
+// integration's (ITunesJobs::addToLibrary, itunes/ITunesJobs.h), handed in by the main window
+// before anything runs, so that the copy job calls no iTunes code of its own.
+using AddToLibraryJob = void (*)(NewCopyThread& job);
+void setAddToLibraryJob(AddToLibraryJob job);
+
 // The message that ends a job in which `count` songs (at least 1) could not be copied.
 QString failedSongsMessage(int count);
 

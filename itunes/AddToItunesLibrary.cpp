@@ -190,13 +190,13 @@ bool AddToITunesJob::song(int i, ITunesJobs::End& end) {
     return true;
 }
 
-void NewCopyThread::AddToItunesLibraryNew() {
+void ITunesJobs::addToLibrary(NewCopyThread& t) {
     // The copy thread's end steps follow whatever way this ends.
-    CopyJob::manualModeGuarded(QStringLiteral("AddToiTunesLibrary"), [this] {
-        AddToITunesJob job(*this);
+    CopyJob::manualModeGuarded(QStringLiteral("AddToiTunesLibrary"), [&t] {
+        AddToITunesJob job(t);
         switch (job.run()) {
         case ITunesJobs::End::Frozen:
-            iTunesFrozen();
+            t.iTunesFrozen();
             break;
         case ITunesJobs::End::Unreachable:
             if (ProgressWindow::exists()) ProgressWindow::instance().close();

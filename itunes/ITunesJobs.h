@@ -4,8 +4,14 @@
 
 #include <QString>
 
+class NewCopyThread;
+
 // What the add and clone jobs share beyond the scripts.
 namespace ITunesJobs {
+
+// The add-to-iTunes job over rows 0 .. copyListPointer - 1 of `job`'s copy list: what
+// NewCopyThread::AddToItunesLibraryNew runs (itunes/AddToItunesLibrary.cpp).
+void addToLibrary(NewCopyThread& job);
 
 // How a job ended.
 enum class End {
