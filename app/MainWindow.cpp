@@ -4,7 +4,6 @@
 
 #include "app/App.h"
 #include "app/MenuBar.h"
-#include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistDrawer.h"
 #include "browser/SongLists.h"
@@ -17,6 +16,7 @@
 #include "framework/WindowAccessor.h"
 #include "framework/WindowBounds.h"
 #include "itunes/ITunesJobs.h"
+#include "platform/MoviePlayer.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,28 +3,15 @@
 #include "app/SongPreview.h"
 
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "device/Module1.h"
 #include "framework/Dialogs.h"
 #include "framework/Text.h"
 #include "platform/Launcher.h"
+#include "platform/MoviePlayer.h"
 #include "platform/QuickTimePlayer.h"
 #include "platform/SpecialFolders.h"
 
 namespace SongPreview {
-
-double MoviePlayerAdapter::rate() const {
-    return player_.rate();
-}
-void MoviePlayerAdapter::play() {
-    player_.Play();
-}
-void MoviePlayerAdapter::stop() {
-    player_.Stop();
-}
-void MoviePlayerAdapter::load(const FolderItem& file) {
-    player_.setMovie(file);
-}
 
 void loadPendingSong(Player& player) {
     const FolderItem& song = Module1::QuicktimeSongToOpen;

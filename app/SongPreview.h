@@ -1,40 +1,15 @@
 #pragma once
 #include "framework/FolderItem.h"
+#include "platform/MoviePlayer.h"
 
 #include <QString>
-
-class MoviePlayer;
 
 // The song preview's part of the main window: a song noted by a click in a song list is
 // loaded into the player only when it is wanted (the pointer reaches the player, or space
 // starts it), and space plays and stops the player. The window's handlers run these on its
-// MoviePlayer1; tests run them on a player of their own.
+// MoviePlayer1; tests run them on a player of their own (SongPreview::Player,
+// platform/MoviePlayer.h).
 namespace SongPreview {
-
-// What the preview needs of a player.
-class Player {
-public:
-    virtual ~Player() = default;
-    // 0 while not playing.
-    virtual double rate() const = 0;
-    virtual void play() = 0;
-    virtual void stop() = 0;
-    // Gives the player `file` to play, replacing what it held.
-    virtual void load(const FolderItem& file) = 0;
-};
-
-// The window's preview player as a Player.
-class MoviePlayerAdapter : public Player {
-public:
-    explicit MoviePlayerAdapter(MoviePlayer& p) : player_(p) {}
-    double rate() const override;
-    void play() override;
-    void stop() override;
-    void load(const FolderItem& file) override;
-
-private:
-    MoviePlayer& player_;
-};
 
 // Loads Module1::QuicktimeSongToOpen into the player and forgets it, when it is set and the
 // file still exists; a file that has gone is left pending and nothing is loaded.

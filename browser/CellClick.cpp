@@ -2,14 +2,13 @@
 // mounted iPod.
 #include "browser/CellClick.h"
 
-#include "app/MoviePlayer.h"
-#include "app/SongPreview.h"
 #include "browser/SongBrowser.h"
 #include "device/Module1.h"
 #include "device/SongRow.h"
 #include "framework/HandlerGuard.h"
 #include "framework/ListBox.h"
 #include "framework/Text.h"
+#include "platform/MoviePlayer.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,6 @@
 #include "device/Eject.h"
 
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "device/DevicePath.h"
 #include "device/DeviceSearch.h"
 #include "device/Module1.h"
@@ -16,6 +15,7 @@
 #include "framework/Timer.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "platform/MoviePlayer.h"
 #include "platform/Volumes.h"
 
 #include <QComboBox>

@@ -1,7 +1,6 @@
 // The song table load: the one writer of the song table, the artist and album lists and the
 // artist list view, run on the main context whenever a device's database is to be read.
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "device/ConvertCDB.h"
 #include "device/DatabaseReader.h"
 #include "device/DevicePath.h"
@@ -19,6 +18,7 @@
 #include "framework/Text.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "platform/MoviePlayer.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The main window as it is built, before its start-up sequence runs.
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "platform/MoviePlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Resizing the main window: the edge locks and the two resize events.
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "app/Toolbar.h"
 #include "browser/PlaylistWindow.h"
 #include "device/Module1.h"
 #include "framework/Controls.h"
 #include "framework/ListBox.h"
+#include "platform/MoviePlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/FakePlaylistDrawer.h"
 

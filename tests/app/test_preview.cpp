@@ -1,8 +1,8 @@
 // The song preview: deferred loading, space to play and stop, and Open Movie.
-#include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
 #include "app/test_toolbar_fixture.h"
 #include "platform/Media.h"
+#include "platform/MoviePlayer.h"
 #include "platform/QuickTimePlayer.h"
 #include "support/FakeAudioOutputs.h"
 #include "support/SampleIpod.h"

@@ -2,12 +2,12 @@
 // else when next wanted), video through the Open Movie button; nothing changes for a song
 // that is not on a mounted iPod.
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "app/SongPreview.h"
 #include "browser/CellClick.h"
 #include "device/Module1.h"
 #include "framework/ListBox.h"
 #include "framework/Timer.h"
+#include "platform/MoviePlayer.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeVolumes.h"
 #include "support/QtPrinters.h"

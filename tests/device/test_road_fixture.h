@@ -3,7 +3,6 @@
 // sequence is not run), fake volumes, special folders, dialogs and commands, the song
 // table's column indexes, and every device flag back at its start value.
 #include "app/MainWindow.h"
-#include "app/MoviePlayer.h"
 #include "copy/SongModuleState.h"
 #include "device/DatabaseReader.h"
 #include "device/DeviceSearch.h"
@@ -18,6 +17,7 @@
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneDetectedWindow.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "platform/MoviePlayer.h"
 #include "platform/Volumes.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeProcessRunner.h"

@@ -55,3 +55,32 @@ private:
     bool playRequested_ = false; // Play() was asked for and not stopped since
 
 };
+
+namespace SongPreview {
+
+// What the preview needs of a player.
+class Player {
+public:
+    virtual ~Player() = default;
+    // 0 while not playing.
+    virtual double rate() const = 0;
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    // Gives the player `file` to play, replacing what it held.
+    virtual void load(const FolderItem& file) = 0;
+};
+
+// The window's preview player as a Player.
+class MoviePlayerAdapter : public Player {
+public:
+    explicit MoviePlayerAdapter(MoviePlayer& p) : player_(p) {}
+    double rate() const override;
+    void play() override;
+    void stop() override;
+    void load(const FolderItem& file) override;
+
+private:
+    MoviePlayer& player_;
+};
+
+} // namespace SongPreview

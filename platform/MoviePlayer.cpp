@@ -1,4 +1,4 @@
-#include "app/MoviePlayer.h"
+#include "platform/MoviePlayer.h"
 
 #include "framework/Dialogs.h"
 #include "platform/Media.h"
@@ -162,3 +162,20 @@ void MoviePlayer::enterEvent(QEnterEvent* e) {
     if (MouseEnter) MouseEnter();
     QWidget::enterEvent(e);
 }
+
+namespace SongPreview {
+
+double MoviePlayerAdapter::rate() const {
+    return player_.rate();
+}
+void MoviePlayerAdapter::play() {
+    player_.Play();
+}
+void MoviePlayerAdapter::stop() {
+    player_.Stop();
+}
+void MoviePlayerAdapter::load(const FolderItem& file) {
+    player_.setMovie(file);
+}
+
+} // namespace SongPreview
