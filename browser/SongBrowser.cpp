@@ -44,6 +44,11 @@ SongBrowser* SongBrowser::existing() {
     return browserExisting ? browserExisting() : nullptr;
 }
 
+QMainWindow* SongBrowser::existingWindow() {
+    SongBrowser* w = existing();
+    return w ? w->hostWindow() : nullptr;
+}
+
 void SongBrowser::setWindow(SongBrowser& (*instance)(), SongBrowser* (*existing)()) {
     browserInstance = instance;
     browserExisting = existing;

@@ -30,6 +30,8 @@ public:
     static SongBrowser& instance();
     static SongBrowser* existing();
     static void setWindow(SongBrowser& (*instance)(), SongBrowser* (*existing)());
+    // The open main window itself, for a sheet shown within it, or nullptr.
+    static QMainWindow* existingWindow();
 
     // ---- What the browsing part asks of the rest of the window (app/MainWindow.cpp).
     // The window itself, which the playlist drawer docks to.

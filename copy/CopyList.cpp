@@ -1,6 +1,6 @@
 #include "copy/CopyList.h"
 
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "copy/SongModule.h"
 #include "copy/SongModuleState.h"
 #include "device/Module1.h"
@@ -13,7 +13,7 @@ CopyList::CopyList() : aCopyList(kLastRow, kLastColumn) {}
 CopyList::~CopyList() = default;
 
 void CopyList::FindSelectedSongs() {
-    MainWindow* w = MainWindow::existing();
+    SongBrowser* w = SongBrowser::existing();
     if (!w) throw NilObjectException("NilObjectException: MainWindow");
     FindSelectedSongs(w->ListBox1, w->ListBox1b, w->ListBox1c, w->ListBox1d);
 }

@@ -1,6 +1,6 @@
 #include "copy/Export.h"
 
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "browser/SongLists.h"
 #include "device/ProgressWindow.h"
 #include "framework/Dialogs.h"
@@ -11,6 +11,7 @@
 #include "platform/FileTypes.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 
 namespace {
@@ -52,7 +53,7 @@ QString csvQuotes(const QString& text) {
 }
 
 void ExportCurrentList() {
-    MainWindow* w = MainWindow::existing();
+    SongBrowser* w = SongBrowser::existing();
     if (!w) throw NilObjectException("NilObjectException: MainWindow");
     ListBox* found = SongLists::visibleSongList(*w);
     if (!found) return;
@@ -70,7 +71,7 @@ void ExportCurrentList() {
     SheetCloser closer;
     {
         ProgressWindow& sheet = ProgressWindow::instance();
-        sheet.ShowWithin(w);
+        sheet.ShowWithin(w->hostWindow());
         sheet.ProgressBar1->setMaximum(n);
         sheet.CopyStatic->setText(QStringLiteral("Exporting..."));
     }

@@ -1,6 +1,6 @@
 #include "copy/NewCopyThread.h"
 
-#include "app/MainWindow.h"
+#include "browser/SongBrowser.h"
 #include "copy/FileNaming.h"
 #include "copy/MDConnectWait.h"
 #include "copy/SongModule.h"
@@ -17,6 +17,7 @@
 #include "mobiledevice/iPhoneShell.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -162,7 +163,7 @@ bool NewCopyThread::job() {
     {
         // The collecting form: a busy bar, no Cancel, the row of Cancel and the file bar cut off.
         ProgressWindow& s = sheet();
-        s.ShowWithin(MainWindow::existing());
+        s.ShowWithin(SongBrowser::existingWindow());
         s.ProgressBar1->setMaximum(0);
         s.CopyStatic->setText(QStringLiteral("Checking for Songs..."));
         s.CancelButton->setVisible(false);
@@ -218,7 +219,7 @@ void NewCopyThread::copyLoop(const FolderItem& destination) {
         // The copying form: the sheet was closed after the copy list was built, so this is a
         // fresh one at full height, with Cancel.
         ProgressWindow& s = sheet();
-        s.ShowWithin(MainWindow::existing());
+        s.ShowWithin(SongBrowser::existingWindow());
         s.ProgressBar1->setMaximum(copyListPointer);
     }
     for (int i = 0; i <= copyListPointer - 1; ++i) {
