@@ -1,6 +1,7 @@
 // The songs-not-in-iTunes job: which device songs count as in the library, what the main
 // window shows afterwards, and how every way out of the job leaves the program.
 #include "ComparisonFixture.h"
+#include "LibrarySamples.h"
 
 #include "framework/Text.h"
 #include "itunes/LibraryComparison.h"
@@ -285,6 +286,25 @@ TEST_F(ComparisonTest, ALibraryWithoutTracksIsReportedAndNothingIsCompared) {
         EXPECT_EQ(dialogs.messages(), QStringList{kNoSongs});
         EXPECT_EQ(shownLists(), kAllSongsView);
         EXPECT_FALSE(Module1::CancelList);
+        EXPECT_FALSE(ProgressWindow::exists());
+    }
+}
+
+// Files iTunes wrote: a library with no tracks, and one whose file ends after its tracks.
+TEST_F(ComparisonTest, RealLibrariesWithoutATrackTextAreReported) {
+    for (const char* name : {LibrarySamples::kMacEmpty, LibrarySamples::kMacNoPlaylists}) {
+        SCOPED_TRACE(name);
+        const QByteArray file = LibrarySamples::read(name);
+        ASSERT_FALSE(file.isEmpty());
+        loadDevice({{QStringLiteral("Youngstown [Live]"), QStringLiteral("Bruce Springsteen"),
+                     QStringLiteral("Live in New York City (Disc 1)"), 7, 376200, 128,
+                     QStringLiteral("AAC audio file")}});
+        writeLibrary(file);
+        showAllSongs();
+        dialogs.clear();
+        run();
+        EXPECT_EQ(dialogs.messages(), QStringList{kNoSongs});
+        EXPECT_EQ(shownLists(), kAllSongsView);
         EXPECT_FALSE(ProgressWindow::exists());
     }
 }

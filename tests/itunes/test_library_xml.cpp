@@ -2,6 +2,7 @@
 // piece per track, and the seven values of each track.
 #include "framework/Encodings.h"
 #include "itunes/LibraryXML.h"
+#include "LibrarySamples.h"
 #include "support/ITunesLibraryBuilder.h"
 #include "support/QtPrinters.h"
 
@@ -309,4 +310,85 @@ TEST(LibraryXMLMusicFolder, TheValueAfterTheKeyWhereverItStands) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(musicFolderOf(c.file), c.value);
     }
+}
+
+namespace {
+
+struct Expected {
+    QString name, artist, album;
+    int trackNumber, totalTime, bitRate;
+    QString kind;
+};
+
+void expectTrack(const std::optional<TrackValues>& t, const Expected& e) {
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->name, e.name);
+    EXPECT_EQ(t->artist, e.artist);
+    EXPECT_EQ(t->album, e.album);
+    EXPECT_EQ(t->trackNumber, e.trackNumber);
+    EXPECT_EQ(t->totalTime, e.totalTime);
+    EXPECT_EQ(t->bitRate, e.bitRate);
+    EXPECT_EQ(t->kind, e.kind);
+}
+
+} // namespace
+
+// Files iTunes wrote: the version and the Music Folder as they stand in each, and the
+// tracks of a file as the reader cuts them.
+TEST(LibraryXMLRealFiles, VersionAndMusicFolder) {
+    const struct {
+        const char* file;
+        int version;
+        QByteArray folder;
+    } cases[] = {
+        {LibrarySamples::kMacNoPlaylists, 11,
+         "file://localhost/Users/warrenshenk/Music/iTunes/iTunes%20Media/"},
+        {LibrarySamples::kMacEmpty, 11,
+         "file://localhost/Users/matthias.moehr/Music/iTunes/iTunes%20Media/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray file = LibrarySamples::read(c.file);
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(LibraryXML::applicationVersion(file), c.version);
+        EXPECT_EQ(musicFolderOf(file), std::optional<QByteArray>(c.folder));
+    }
+}
+
+// The empty library's Tracks dictionary is the two pieces of its end and no track.
+TEST(LibraryXMLRealFiles, AnEmptyLibraryHoldsNoTrack) {
+    const auto pieces = readAll(LibrarySamples::read(LibrarySamples::kMacEmpty));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FALSE(pieces[0]);
+    EXPECT_FALSE(pieces[1]);
+}
+
+// This file ends after its Tracks dictionary: without the Playlists key there is no track
+// text at all. Its tracks, cut from the Tracks key to the file's end, read as iTunes shows
+// them: ten tracks, then the pieces of the dictionaries' and the file's ends.
+TEST(LibraryXMLRealFiles, TheTracksOfAMacLibrary) {
+    const QByteArray file = LibrarySamples::read(LibrarySamples::kMacNoPlaylists);
+    EXPECT_FALSE(LibraryXML::trackText(file));
+
+    const QByteArrayView rest = QByteArrayView(file).sliced(file.indexOf("<key>Tracks</key>"));
+    const std::optional<std::vector<QByteArrayView>> pieces = LibraryXML::pieces(rest, 1000);
+    ASSERT_TRUE(pieces);
+    ASSERT_EQ(pieces->size(), 13u);
+    std::vector<std::optional<TrackValues>> tracks;
+    for (QByteArrayView p : *pieces)
+        tracks.push_back(LibraryXML::readPiece(p));
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_TRUE(tracks[i]) << i;
+    for (size_t i = 10; i < 13; ++i)
+        EXPECT_FALSE(tracks[i]) << i;
+
+    const QString boss = QStringLiteral("Bruce Springsteen");
+    const QString live = QStringLiteral("Live in New York City (Disc 1)");
+    expectTrack(tracks[0], {"04 Son's Gonna Rise", boss, "Greatest Hits", 16, 237923, 265,
+                            "MPEG audio file"});
+    expectTrack(tracks[2],
+                {"This Hard Land", boss, "Greatest Hits", 18, 291657, 237, "MPEG audio file"});
+    expectTrack(tracks[3], {"My Love Will Not Let You Down [Live]", boss, live, 1, 338400, 128,
+                            "AAC audio file"});
+    expectTrack(tracks[9], {"Youngstown [Live]", boss, live, 7, 376200, 128, "AAC audio file"});
 }
