@@ -28,29 +28,33 @@ std::optional<QByteArray> rewritten(const QByteArray& content, bool manual,
     return out;
 }
 
+namespace {
+// The folder `name` of `folder` by its resolved path; nil when it is not there as a folder or
+// leads off the volume.
+FolderItem subfolderOnVolume(const FolderItem& folder, const QString& name,
+                             const FolderItem& volumeRoot) {
+    if (folder.isNil()) return {};
+    const FolderItem sub = folder.child(name);
+    return sub.isDirectory() ? sub.resolvedInside(volumeRoot) : FolderItem();
+}
+} // namespace
+
 FolderItem controlFolder(const FolderItem& volumeRoot) {
-    if (volumeRoot.isNil()) return {};
-    const FolderItem control = volumeRoot.child(QStringLiteral("iPod_Control"));
-    return control.isDirectory() ? control.resolvedInside(volumeRoot) : FolderItem();
+    return subfolderOnVolume(volumeRoot, QStringLiteral("iPod_Control"), volumeRoot);
 }
 
 FolderItem iTunesFolder(const FolderItem& volumeRoot) {
-    const FolderItem control = controlFolder(volumeRoot);
-    if (control.isNil()) return {};
-    const FolderItem iTunes = control.child(QStringLiteral("iTunes"));
-    return iTunes.isDirectory() ? iTunes.resolvedInside(volumeRoot) : FolderItem();
-}
-
-FolderItem mountedFile(const FolderItem& volumeRoot) {
-    const FolderItem iTunes = iTunesFolder(volumeRoot);
-    if (iTunes.isNil()) return {};
-    const FolderItem file = iTunes.child(kFileName);
-    return file.exists() ? file.resolvedInside(volumeRoot) : FolderItem();
+    return subfolderOnVolume(controlFolder(volumeRoot), QStringLiteral("iTunes"), volumeRoot);
 }
 
 FolderItem mountedTarget(const FolderItem& volumeRoot) {
     const FolderItem iTunes = iTunesFolder(volumeRoot);
     return iTunes.isNil() ? FolderItem() : iTunes.child(kFileName);
+}
+
+FolderItem mountedFile(const FolderItem& volumeRoot) {
+    const FolderItem file = mountedTarget(volumeRoot);
+    return !file.isNil() && file.exists() ? file.resolvedInside(volumeRoot) : FolderItem();
 }
 
 std::optional<QByteArray> read(const FolderItem& file) {
