@@ -36,11 +36,8 @@ ProgressWindow::ProgressWindow() : QWidget(nullptr, Qt::Dialog) {
 
     ProgressBar1 = makeBar(this, "ProgressBar1", 20, 46, 458, 18);
 
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    Placement::place(CancelButton, "CancelButton", this, 409, 76, 69, 20);
-    CancelButton->setFont(pixelSized(font(), 12));
-    CancelButton->setAutoDefault(false);
-    CancelButton->setDefault(false);
+    CancelButton =
+        makePushButton(this, "CancelButton", QRect(409, 76, 69, 20), QStringLiteral("Cancel"));
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Action(); });
 
     ProgressBar2 = makeBar(this, "ProgressBar2", 160, 76, 185, 20);
