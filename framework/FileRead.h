@@ -32,8 +32,6 @@ struct Result {
 inline constexpr qint64 kMiB = 1024 * 1024;
 // Small settings files (the prefs records, a device's iTunesPrefs).
 inline constexpr qint64 kMaxPrefsBytes = 1 * kMiB;
-// A library's XML file: a large library holds some hundreds of megabytes.
-inline constexpr qint64 kMaxLibraryBytes = 1024 * kMiB;
 // Text documents shown in a window (help, read-me, RTF).
 inline constexpr qint64 kMaxDocumentBytes = 16 * kMiB;
 
