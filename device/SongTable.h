@@ -9,6 +9,16 @@
 #include <utility>
 #include <vector>
 
+// The tenths of a megabyte (2^20 bytes) that `bytes` rounds to, as a Size cell shows them
+// ("12.3 MB" is 123). False for an exact tie, which is left to the number formatting.
+inline bool megabyteTenths(uint32_t bytes, uint64_t& tenths) {
+    const uint64_t q = uint64_t(bytes) * 10;
+    const uint64_t rem = q & 0xfffff;
+    if (rem == 0x80000) return false;
+    tenths = (q >> 20) + (rem > 0x80000 ? 1 : 0);
+    return true;
+}
+
 // The song table, [row, column], as the database reader fills it. To every caller it is a
 // table of texts with the framework's array semantics: ubound(1) is the last row, ubound(2)
 // the last column (-1 when empty), redim keeps the cells that still fit, and every access is
@@ -30,16 +40,6 @@
 //
 // The fast paths (number(), dictionaryId(), view()) let the hot callers read cells without
 // making their texts.
-// The tenths of a megabyte (2^20 bytes) that `bytes` rounds to, as a Size cell shows them
-// ("12.3 MB" is 123). False for an exact tie, which is left to the number formatting.
-inline bool megabyteTenths(uint32_t bytes, uint64_t& tenths) {
-    const uint64_t q = uint64_t(bytes) * 10;
-    const uint64_t rem = q & 0xfffff;
-    if (rem == 0x80000) return false;
-    tenths = (q >> 20) + (rem > 0x80000 ? 1 : 0);
-    return true;
-}
-
 class SongTable {
 public:
     // How a number column shows its number.
