@@ -130,26 +130,13 @@ constexpr char16_t kSymbol[224] = {
     0x23A7, 0x23A8, 0x23A9, 0x23AA, 0, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
     0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0};
 
-// Mac OS Turkish is Mac OS Roman but for six letters and one empty place.
+// Mac OS Turkish is Mac OS Roman but for six letters, at 0xDA to 0xDF, and one empty place.
+constexpr char16_t kMacTurkishLetters[6] = {0x011E, 0x011F, 0x0130, 0x0131, 0x015E, 0x015F};
+
 QString macTurkish(unsigned char byte) {
-    switch (byte) {
-    case 0xDA:
-        return QStringLiteral("\u011E");
-    case 0xDB:
-        return QStringLiteral("\u011F");
-    case 0xDC:
-        return QStringLiteral("\u0130");
-    case 0xDD:
-        return QStringLiteral("\u0131");
-    case 0xDE:
-        return QStringLiteral("\u015E");
-    case 0xDF:
-        return QStringLiteral("\u015F");
-    case 0xF5:
-        return {};
-    default:
-        return Encodings::fromMacRoman(QByteArray(1, static_cast<char>(byte)));
-    }
+    if (byte >= 0xDA && byte <= 0xDF) return QString(QChar(kMacTurkishLetters[byte - 0xDA]));
+    if (byte == 0xF5) return {};
+    return Encodings::fromMacRoman(QByteArray(1, static_cast<char>(byte)));
 }
 
 struct ByteTable {
