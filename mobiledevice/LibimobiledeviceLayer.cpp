@@ -58,6 +58,13 @@ void LibimobiledeviceLayer::onEvent(const void* event, void* self) {
     const auto* e = static_cast<const idevice_event_t*>(event);
     auto* layer = static_cast<LibimobiledeviceLayer*>(self);
     if (!e || !layer) return;
+    // The program reaches a device over the cable only (IDEVICE_LOOKUP_USBMUX), so only the
+    // cable's comings and goings are news: a phone that leaves the Wi-Fi network is still
+    // attached. A pairing event is no arrival either, and answered as one it would take the
+    // place of the arrival still waiting to be answered.
+    if (e->conn_type != CONNECTION_USBMUXD ||
+        (e->event != IDEVICE_DEVICE_ADD && e->event != IDEVICE_DEVICE_REMOVE))
+        return;
     MobileDevice::NotificationCallback callback;
     {
         std::lock_guard<std::mutex> lock(layer->callbackMutex_);

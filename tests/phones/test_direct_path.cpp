@@ -114,6 +114,20 @@ TEST_F(PhonesTest, UnpluggedWhileTheDatabaseIsReadThenPluggedInAgain) {
     EXPECT_EQ(status(), QStringLiteral("3 songs loaded"));
 }
 
+TEST_F(PhonesTest, APhoneThatLeavesTheWiFiNetworkStaysListedWhileOnTheCable) {
+    ASSERT_TRUE(MobileDevice::Register_Callback());
+    Standin::Phone p = phoneOf("12.4");
+    p.wifi = true; // announced twice: over the cable and as a network device
+    ASSERT_TRUE(plugAndWait(p, 1));
+    ASSERT_EQ(popupRows(), QStringList{QStringLiteral("Standin Phone")});
+
+    Standin::leaveWifi(p.udid);
+    EXPECT_FALSE(waitForRuns(2, 1000)) << "the network's departure was answered";
+    EXPECT_TRUE(MobileDevice::connected);
+    EXPECT_FALSE(deviceLog().contains("iPhone Disconnected.\r"));
+    EXPECT_EQ(popupRows(), QStringList{QStringLiteral("Standin Phone")});
+}
+
 TEST_F(PhonesTest, ASongThatGrowsWhileCopiedIsNotTakenForTheSong) {
     Standin::Phone p = phoneOf("12.4");
     p.growBy = 5000;

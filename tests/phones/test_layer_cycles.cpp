@@ -147,10 +147,12 @@ TEST_F(LayerCycles, EachVersionConnectsByTheLibrarysRulesAndServesItsFiles) {
         EXPECT_EQ(Standin::asked(p.udid, "ValidatePair"), c.validatePairSent);
         EXPECT_TRUE(Standin::asked(p.udid, "StartSession STANDIN-HOST"));
         EXPECT_FALSE(Standin::asked(p.udid, "Pair"));
-        // The version was read before the session, over the plain client first.
+        // The version was read before the session, over the plain client first (which asks
+        // nothing before it: QueryType is the handshake's).
         const auto r = Standin::requests(p.udid);
         ASSERT_GE(r.size(), 2u);
-        EXPECT_EQ(r[1], "GetValue ProductVersion");
+        EXPECT_EQ(r[0], "GetValue ProductVersion");
+        EXPECT_TRUE(Standin::asked(p.udid, "QueryType"));
         EXPECT_TRUE(Standin::sessionKnewVersion(p.udid));
 
         const quint32 afc = openAfc(p.udid);

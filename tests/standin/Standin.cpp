@@ -33,6 +33,7 @@ struct Plugged {
     Standin::Phone phone;
     bool gone = false;
     long long bytesRead = 0;
+    bool trustDialogShown = false; // iOS 7 on: the first Pair only asks the phone's user
 };
 using PluggedPtr = std::shared_ptr<Plugged>;
 
@@ -44,12 +45,15 @@ struct Record {
 struct Event {
     idevice_event_type type;
     std::string udid;
+    idevice_connection_type connection;
 };
 
 struct State {
     std::mutex m;
     std::map<std::string, PluggedPtr> plugged;
     std::map<std::string, Record> records;
+    // usbmuxd's pair records: the host id of each, by udid; kept while a phone is out.
+    std::map<std::string, std::string> pairRecords;
     int live = 0;
     // Events and their thread.
     std::condition_variable cv;
@@ -71,10 +75,32 @@ void note(const std::string& udid, const std::string& request) {
     state().records[udid].requests.push_back(request);
 }
 
-void post(idevice_event_type type, const std::string& udid) {
+void post(idevice_event_type type, const std::string& udid,
+          idevice_connection_type connection = CONNECTION_USBMUXD) {
     State& s = state();
-    s.events.push_back(Event{type, udid});
+    s.events.push_back(Event{type, udid, connection});
     s.cv.notify_all();
+}
+
+// usbmuxd announces a phone once for each way it is reached: the cable, and Wi-Fi.
+void postEach(idevice_event_type type, const Standin::Phone& p) {
+    post(type, p.udid);
+    if (p.wifi) post(type, p.udid, CONNECTION_NETWORK);
+}
+
+// The phone goes in, and usbmuxd's store holds the record the phone's fields describe.
+void putIn(State& s, const Standin::Phone& p) {
+    s.plugged[p.udid] = std::make_shared<Plugged>(Plugged{p});
+    if (p.paired)
+        s.pairRecords[p.udid] = p.recordHostId;
+    else
+        s.pairRecords.erase(p.udid);
+}
+
+// The host id of usbmuxd's record for the phone; empty when it holds none.
+std::string recordHost(const std::string& udid) {
+    const auto it = state().pairRecords.find(udid);
+    return it == state().pairRecords.end() ? std::string() : it->second;
 }
 
 int major(const Standin::Phone& p) {
@@ -123,10 +149,14 @@ void loadEnvironment() {
                     p.unplugAfterBytes = std::atoll(value.c_str());
                 else if (key == "grow")
                     p.growBy = std::atoll(value.c_str());
+                else if (key == "growing")
+                    p.growing = value;
+                else if (key == "wifi")
+                    p.wifi = flagValue(value);
             }
             State& s = state();
             std::lock_guard<std::mutex> lock(s.m);
-            s.plugged[p.udid] = std::make_shared<Plugged>(Plugged{p, false, 0});
+            putIn(s, p);
         }
     });
 }
@@ -149,7 +179,7 @@ void eventLoop() {
         s.delivering = true;
         lock.unlock();
         if (cb) {
-            idevice_event_t event{e.type, e.udid.c_str(), CONNECTION_USBMUXD};
+            idevice_event_t event{e.type, e.udid.c_str(), e.connection};
             cb(&event, data);
         }
         lock.lock();
@@ -220,8 +250,16 @@ void plug(const Phone& phone) {
     auto lock = locked();
     State& s = state();
     if (auto it = s.plugged.find(phone.udid); it != s.plugged.end()) it->second->gone = true;
-    s.plugged[phone.udid] = std::make_shared<Plugged>(Plugged{phone, false, 0});
-    post(IDEVICE_DEVICE_ADD, phone.udid);
+    putIn(s, phone);
+    postEach(IDEVICE_DEVICE_ADD, phone);
+}
+
+void leaveWifi(const std::string& udid) {
+    auto lock = locked();
+    const auto it = state().plugged.find(udid);
+    if (it == state().plugged.end() || !it->second->phone.wifi) return;
+    it->second->phone.wifi = false;
+    post(IDEVICE_DEVICE_REMOVE, udid, CONNECTION_NETWORK);
 }
 
 void unplug(const std::string& udid) {
@@ -230,8 +268,9 @@ void unplug(const std::string& udid) {
     const auto it = s.plugged.find(udid);
     if (it == s.plugged.end()) return;
     it->second->gone = true;
+    const Standin::Phone phone = it->second->phone;
     s.plugged.erase(it);
-    post(IDEVICE_DEVICE_REMOVE, udid);
+    postEach(IDEVICE_DEVICE_REMOVE, phone);
 }
 
 void reset() {
@@ -241,6 +280,7 @@ void reset() {
         p->gone = true;
     s.plugged.clear();
     s.records.clear();
+    s.pairRecords.clear();
     s.events.clear();
 }
 
@@ -289,7 +329,7 @@ idevice_error_t idevice_event_subscribe(idevice_event_cb_t callback, void* user_
     s.stopping = false;
     // The phones already there are announced first, as usbmuxd does.
     for (const auto& [udid, p] : s.plugged)
-        post(IDEVICE_DEVICE_ADD, udid);
+        postEach(IDEVICE_DEVICE_ADD, p->phone);
     s.thread = std::thread(eventLoop);
     return IDEVICE_E_SUCCESS;
 }
@@ -343,8 +383,8 @@ idevice_error_t idevice_free(idevice_t device) {
 lockdownd_error_t lockdownd_client_new(idevice_t device, lockdownd_client_t* client, const char*) {
     if (!device || !client) return LOCKDOWN_E_INVALID_ARG;
     auto lock = locked();
+    // A plain client asks the phone nothing: only the handshake sends QueryType.
     if (device->phone->gone) return LOCKDOWN_E_MUX_ERROR;
-    note(device->phone->phone.udid, "QueryType");
     *client = new lockdownd_client_private{device, device->phone, false, false};
     ++state().live;
     return LOCKDOWN_E_SUCCESS;
@@ -387,10 +427,23 @@ lockdownd_error_t lockdownd_get_value(lockdownd_client_t client, const char* dom
 lockdownd_error_t lockdownd_pair(lockdownd_client_t client, lockdownd_pair_record_t) {
     if (!client) return LOCKDOWN_E_INVALID_ARG;
     auto lock = locked();
-    note(client->phone->phone.udid, "Pair");
-    // From iOS 7 on the phone asks its user first; nothing is paired here either way.
-    return major(client->phone->phone) >= 7 ? LOCKDOWN_E_PAIRING_DIALOG_RESPONSE_PENDING
-                                            : LOCKDOWN_E_PAIRING_FAILED;
+    Plugged& plugged = *client->phone;
+    Standin::Phone& p = plugged.phone;
+    if (plugged.gone) return LOCKDOWN_E_MUX_ERROR;
+    note(p.udid, "Pair");
+    if (p.locked) return LOCKDOWN_E_PASSWORD_PROTECTED;
+    // From iOS 7 on the phone asks its user to trust the computer first; the user says yes.
+    if (major(p) >= 7 && !plugged.trustDialogShown) {
+        plugged.trustDialogShown = true;
+        return LOCKDOWN_E_PAIRING_DIALOG_RESPONSE_PENDING;
+    }
+    // A new host id, which the phone trusts from now on; the library saves the record in
+    // usbmuxd, which tells its subscribers.
+    p.paired = true;
+    p.recordHostId = p.trustedHostId = "STANDIN-PAIRED-HOST";
+    state().pairRecords[p.udid] = p.recordHostId;
+    post(IDEVICE_DEVICE_PAIRED, p.udid);
+    return LOCKDOWN_E_SUCCESS;
 }
 
 lockdownd_error_t lockdownd_validate_pair(lockdownd_client_t client, lockdownd_pair_record_t) {
@@ -398,10 +451,13 @@ lockdownd_error_t lockdownd_validate_pair(lockdownd_client_t client, lockdownd_p
     auto lock = locked();
     const Standin::Phone& p = client->phone->phone;
     if (client->phone->gone) return LOCKDOWN_E_MUX_ERROR;
+    // Without a record in usbmuxd the library sends nothing.
+    const std::string host = recordHost(p.udid);
+    if (host.empty()) return LOCKDOWN_E_INVALID_HOST_ID;
     note(p.udid, "ValidatePair");
     // iOS 11 dropped the request.
     if (major(p) >= 11) return LOCKDOWN_E_UNKNOWN_ERROR;
-    if (!p.paired || p.recordHostId != p.trustedHostId) return LOCKDOWN_E_INVALID_HOST_ID;
+    if (host != p.trustedHostId) return LOCKDOWN_E_INVALID_HOST_ID;
     client->validated = true;
     return LOCKDOWN_E_SUCCESS;
 }
@@ -432,25 +488,32 @@ lockdownd_error_t lockdownd_client_new_with_handshake(idevice_t device, lockdown
     lockdownd_client_t c = nullptr;
     lockdownd_error_t rc = lockdownd_client_new(device, &c, label);
     if (rc != LOCKDOWN_E_SUCCESS) return rc;
+    {
+        auto lock = locked();
+        note(c->phone->phone.udid, "QueryType");
+    }
     plist_t version = nullptr;
     if (lockdownd_get_value(c, nullptr, "ProductVersion", &version) == LOCKDOWN_E_SUCCESS)
         device->versionKnown = true;
     plist_free(version);
-    bool paired, old;
-    std::string host;
+    const auto host = [c] {
+        auto lock = locked();
+        return recordHost(c->phone->phone.udid);
+    };
+    bool old;
     {
         auto lock = locked();
-        paired = c->phone->phone.paired;
         old = major(c->phone->phone) < 7;
-        host = c->phone->phone.recordHostId;
     }
-    if (!paired) rc = lockdownd_pair(c, nullptr);
+    if (host().empty()) rc = lockdownd_pair(c, nullptr);
     if (rc == LOCKDOWN_E_SUCCESS && old) {
         rc = lockdownd_validate_pair(c, nullptr);
-        if (rc == LOCKDOWN_E_INVALID_HOST_ID && lockdownd_pair(c, nullptr) == LOCKDOWN_E_SUCCESS)
-            rc = lockdownd_validate_pair(c, nullptr);
+        if (rc == LOCKDOWN_E_INVALID_HOST_ID) {
+            rc = lockdownd_pair(c, nullptr);
+            if (rc == LOCKDOWN_E_SUCCESS) rc = lockdownd_validate_pair(c, nullptr);
+        }
     }
-    if (rc == LOCKDOWN_E_SUCCESS) rc = lockdownd_start_session(c, host.c_str(), nullptr, nullptr);
+    if (rc == LOCKDOWN_E_SUCCESS) rc = lockdownd_start_session(c, host().c_str(), nullptr, nullptr);
     if (rc != LOCKDOWN_E_SUCCESS) {
         lockdownd_client_free(c);
         return rc;
@@ -530,11 +593,26 @@ afc_error_t afc_get_file_info(afc_client_t client, const char* path, char*** fil
     if (client->phone->gone) return AFC_E_MUX_ERROR;
     const std::string local = localPath(client->phone->phone, path);
     struct stat st {};
-    if (local.empty() || stat(local.c_str(), &st) != 0) return AFC_E_OBJECT_NOT_FOUND;
-    *file_information = dictionary({{"st_size", std::to_string(st.st_size)},
-                                    {"st_blocks", std::to_string(st.st_blocks)},
-                                    {"st_nlink", std::to_string(st.st_nlink)},
-                                    {"st_ifmt", S_ISDIR(st.st_mode) ? "S_IFDIR" : "S_IFREG"}});
+    if (local.empty() || lstat(local.c_str(), &st) != 0) return AFC_E_OBJECT_NOT_FOUND;
+    // As a phone lists it: times in nanoseconds, a link as itself with its target.
+    const auto nanoseconds = [](const timespec& t) {
+        return std::to_string(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
+    };
+    std::vector<std::pair<std::string, std::string>> info{
+        {"st_size", std::to_string(st.st_size)},
+        {"st_blocks", std::to_string(st.st_blocks)},
+        {"st_nlink", std::to_string(st.st_nlink)},
+        {"st_ifmt", S_ISDIR(st.st_mode)   ? "S_IFDIR"
+                    : S_ISLNK(st.st_mode) ? "S_IFLNK"
+                                          : "S_IFREG"},
+        {"st_mtime", nanoseconds(st.st_mtim)},
+        {"st_birthtime", nanoseconds(st.st_ctim)}};
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = readlink(local.c_str(), target, sizeof target);
+        info.emplace_back("LinkTarget", std::string(target, size_t(std::max<ssize_t>(n, 0))));
+    }
+    *file_information = dictionary(info);
     return AFC_E_SUCCESS;
 }
 
@@ -575,14 +653,16 @@ afc_error_t afc_file_close(afc_client_t client, uint64_t handle) {
 
 afc_error_t afc_file_read(afc_client_t client, uint64_t handle, char* data, uint32_t length,
                           uint32_t* bytes_read) {
-    if (!client || !data || !bytes_read) return AFC_E_INVALID_ARG;
+    // As the real library: handle 0 is refused, a failed read leaves *bytes_read untouched,
+    // one read brings at most 64 KiB, and at the end of the file it succeeds with 0 bytes.
+    if (!client || !data || !bytes_read || handle == 0) return AFC_E_INVALID_ARG;
     auto lock = locked();
-    *bytes_read = 0;
     Plugged& phone = *client->phone;
-    if (phone.gone) return AFC_E_MUX_ERROR;
+    // The request cannot be sent to a phone that is gone.
+    if (phone.gone) return AFC_E_NOT_ENOUGH_DATA;
     const auto it = client->files.find(handle);
     if (it == client->files.end()) return AFC_E_INVALID_ARG;
-    uint32_t want = length;
+    uint32_t want = std::min<uint32_t>(length, 1u << 16);
     bool unplugNow = false;
     if (phone.phone.unplugAfterBytes >= 0) {
         const long long left = phone.phone.unplugAfterBytes - phone.bytesRead;
@@ -594,10 +674,10 @@ afc_error_t afc_file_read(afc_client_t client, uint64_t handle, char* data, uint
         }
     }
     if (unplugNow) {
-        // The cable comes out in the middle of the read.
+        // The cable comes out in the middle of the read: the answer never comes.
         phone.gone = true;
         state().plugged.erase(phone.phone.udid);
-        post(IDEVICE_DEVICE_REMOVE, phone.phone.udid);
+        postEach(IDEVICE_DEVICE_REMOVE, phone.phone);
         return AFC_E_MUX_ERROR;
     }
     const ssize_t n = read(it->second.fd, data, want);
@@ -639,20 +719,20 @@ int usbmuxd_read_pair_record(const char* record_id, char** record_data, uint32_t
     {
         auto lock = locked();
         // usbmuxd keeps a record of a phone that is not plugged in as well.
-        const auto it = state().plugged.find(record_id);
-        if (it == state().plugged.end() || !it->second->phone.paired) return -ENOENT;
-        host = it->second->phone.recordHostId;
+        host = recordHost(record_id);
+        if (host.empty()) return -ENOENT;
     }
     plist_t record = plist_new_dict();
     plist_dict_set_item(record, "HostID", plist_new_string(host.c_str()));
     plist_dict_set_item(record, "SystemBUID", plist_new_string("STANDIN-BUID"));
     plist_dict_set_item(record, "DeviceCertificate", plist_new_data("cert", 4));
-    char* xml = nullptr;
+    // The library saves records as binary property lists; usbmuxd hands them back as stored.
+    char* bytes = nullptr;
     uint32_t size = 0;
-    plist_to_xml(record, &xml, &size);
+    plist_to_bin(record, &bytes, &size);
     plist_free(record);
-    if (!xml) return -ENOMEM;
-    *record_data = xml;
+    if (!bytes) return -ENOMEM;
+    *record_data = bytes;
     *record_size = size;
     return 0;
 }

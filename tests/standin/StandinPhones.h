@@ -10,7 +10,7 @@
 // (LD_PRELOAD) in front of the real one, when the phones come from the environment:
 //   STANDIN_PHONES="udid=AAA;ios=12.4;model=iPhone;root=/tmp/phone|udid=BBB;ios=4.3.5;..."
 // with the fields of Phone below (paired=0/1, record=HOSTID, trusted=HOSTID, locked=0/1,
-// unplug=BYTES, grow=BYTES, growing=TEXT).
+// unplug=BYTES, grow=BYTES, growing=TEXT, wifi=0/1).
 #include <string>
 #include <vector>
 
@@ -35,10 +35,17 @@ struct Phone {
     long long growBy = 0;
     // Only the files whose device path holds this text grow (every file when empty).
     std::string growing;
+    // Also reachable over Wi-Fi: usbmuxd announces it a second time, as a network device.
+    bool wifi = false;
 };
 
 // The phone goes in (an add event is posted); a phone of that udid already in is replaced.
+// usbmuxd's pair record for it is set from `paired` and `recordHostId`; it outlives an
+// unplug, as the real store does.
 void plug(const Phone& phone);
+// The phone leaves the Wi-Fi network (a remove event for its network connection is posted);
+// over the cable it stays.
+void leaveWifi(const std::string& udid);
 // The phone goes away (a remove event is posted); every handle on it stops working.
 void unplug(const std::string& udid);
 // Every phone out, every record and counter cleared. Handles still held stop working.
@@ -46,6 +53,9 @@ void reset();
 
 // What lockdown was asked on the phone, in order: "QueryType", "GetValue ProductVersion",
 // "ValidatePair", "Pair", "StartSession HOSTID", "StartService NAME", "StopSession".
+// A Pair the phone accepts stores a new record in usbmuxd (the phone then trusts that host)
+// and posts a paired event: before iOS 7 at once, later ones once their user was asked
+// (the first Pair answers that the dialog is pending); a locked phone refuses.
 std::vector<std::string> requests(const std::string& udid);
 bool asked(const std::string& udid, const std::string& request);
 // Whether the library knew the phone's version when the last session started (what decides
