@@ -373,7 +373,7 @@ void RtfParser::DoCommand(const QByteArray& word, int param) {
 }
 
 void RtfParser::writeUnicode(int param) {
-    const int code = param < 0 && param >= -32768 ? param + 65536 : param;
+    const int code = RtfState::UnicodeValue(param);
     const bool high = code >= 0xD800 && code <= 0xDBFF;
     const bool low = code >= 0xDC00 && code <= 0xDFFF;
     if (low && highSurrogate_) {

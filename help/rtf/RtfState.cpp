@@ -347,7 +347,7 @@ QString RtfState::DecodePair(int lead, int trail) const {
 }
 
 QString RtfState::DecodeUnicode(int code) const {
-    if (code < 0 && code >= -32768) code += 65536;
+    code = UnicodeValue(code);
     if (code <= 0 || code > 0x10FFFF) return {};
     if (code >= 0xD800 && code <= 0xDFFF) return QString(QChar(QChar::ReplacementCharacter));
     if (encoding == Symbol && code >= 0xF020 && code <= 0xF0FF) return Decode(code - 0xF000);

@@ -96,6 +96,10 @@ public:
     // font, the private characters U+F020 to U+F0FF that stand for its bytes are read as
     // those bytes.
     QString DecodeUnicode(int code) const;
+    // The value a \u number stands for: RTF writes 16-bit values above 32767 as negative.
+    static int UnicodeValue(int param) {
+        return param < 0 && param >= -32768 ? param + 65536 : param;
+    }
     void Version() {}
 
     bool operator==(const RtfState& o) const = default;
