@@ -77,8 +77,7 @@ TEST_F(OsascriptJobTest, AnAddThatTakes27SecondsIsMadeOnceAndCountedAsAdded) {
 // "(-600)" is AppleScript's "application isn't running": an add that fails with it is retried
 // once like any other that returned nothing, and the job goes on with the later songs.
 TEST_F(OsascriptJobTest, AnAddFailingWithMinus600GetsItsTake2AndTheLaterSongsAreHandled) {
-    const QByteArray error =
-        "47:120: execution error: iTunes got an error: Application isn't running. (-600)\n";
+    const QByteArray error = "iTunes got an error: Application isn't running.";
     struct Case {
         const char* what;
         QList<int> failingAdds;
@@ -97,7 +96,7 @@ TEST_F(OsascriptJobTest, AnAddFailingWithMinus600GetsItsTake2AndTheLaterSongsAre
             QFile::remove(Platform::desktopFolder().path() + '/' + f);
         Module1::createLogFiles = true;
         mountIPod(threeTracks());
-        osascript.failRuns("add", c.failingAdds, error);
+        osascript.failRuns("add", c.failingAdds, error, -600);
         startAdd();
         ASSERT_TRUE(Scheduler::instance().runUntilIdle(20000));
         EXPECT_EQ(osascript.kinds(),

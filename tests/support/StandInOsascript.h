@@ -53,14 +53,17 @@ public:
     void setDelay(const QString& kind, int seconds) {
         write(kind + QStringLiteral(".delay"), QByteArray::number(seconds));
     }
-    // The runs of `kind` numbered in `runNumbers` (from 1) fail: osascript's error text
-    // `errorText` on standard error, exit status 1, nothing on standard output.
-    void failRuns(const QString& kind, const QList<int>& runNumbers, const QByteArray& errorText) {
+    // The runs of `kind` numbered in `runNumbers` (from 1) fail as osascript fails on an
+    // AppleScript error: nothing on standard output, exit status 1, and on standard error one
+    // line of the script's range, "execution error: ", the error's text and its number, as
+    // "0:31: execution error: iTunes got an error: Application isn't running. (-600)".
+    void failRuns(const QString& kind, const QList<int>& runNumbers, const QByteArray& text,
+                  int number) {
         QByteArray list;
         for (int n : runNumbers)
             list += QByteArray::number(n) + '\n';
         write(kind + QStringLiteral(".fail"), list);
-        write(kind + QStringLiteral(".error"), errorText);
+        write(kind + QStringLiteral(".error"), text + " (" + QByteArray::number(number) + ')');
     }
     // Runs of `kind` never end by themselves.
     void hang(const QString& kind) { write(kind + QStringLiteral(".hang"), ""); }
@@ -121,7 +124,7 @@ echo "$n $kind $$" >> "$here/runs.txt"
 if [ -f "$here/$kind.hang" ]; then exec sleep 3600; fi
 if [ -f "$here/$kind.delay" ]; then sleep "$(cat "$here/$kind.delay")"; fi
 if [ -f "$here/$kind.fail" ] && grep -qx "$k" "$here/$kind.fail"; then
-  cat "$here/$kind.error" >&2
+  printf '0:%s: execution error: %s\n' "${#script}" "$(cat "$here/$kind.error")" >&2
   exit 1
 fi
 if [ -n "$answer" ]; then printf '%s\n' "$answer"; fi
