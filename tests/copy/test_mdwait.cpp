@@ -6,6 +6,7 @@
 #include "framework/Thread.h"
 #include "mobiledevice/iPhoneConShell.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "support/FnThread.h"
 #include "support/FakeDialogs.h"
 #include "support/QtPrinters.h"
 
@@ -17,17 +18,6 @@
 #include <memory>
 
 namespace {
-
-class FnThread : public Thread {
-public:
-    explicit FnThread(std::function<void(Thread&)> fn) : fn_(std::move(fn)) {}
-
-protected:
-    void Event_Run() override { fn_(*this); }
-
-private:
-    std::function<void(Thread&)> fn_;
-};
 
 class HelperWaitTest : public ::testing::Test {
 protected:

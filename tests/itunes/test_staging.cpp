@@ -7,6 +7,7 @@
 #include "framework/Thread.h"
 #include "itunes/Staging.h"
 #include "mobiledevice/iPhoneShell.h"
+#include "support/FnThread.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-class Body : public Thread {
-public:
-    explicit Body(std::function<void(Thread&)> f) : f_(std::move(f)) {}
-
-protected:
-    void Event_Run() override { f_(*this); }
-
-private:
-    std::function<void(Thread&)> f_;
-};
 
 enum class Helper { Copies, Fails, SendsNothing, NeverAnswers };
 
@@ -72,7 +62,7 @@ protected:
             });
         };
         bool complete = false;
-        Thread::start<Body>([&](Thread& self) {
+        Thread::start<FnThread>([&](Thread& self) {
             complete = Staging::fetch(Staging::Route::Helper, self, ":iTunes_Control:Music:F00:S.mp3",
                                       2048000, target, [&](const FolderItem& f) {
                                           checked.push_back(f);
@@ -138,7 +128,7 @@ TEST_F(StagingFetchTest, ADirectFetchIsJudgedByWhatItLeftNotByTheCancelFlag) {
             if (c.stoppedByCancel) f.remove();
         };
         bool complete = false;
-        Thread::start<Body>([&](Thread& self) {
+        Thread::start<FnThread>([&](Thread& self) {
             complete = Staging::fetch(Staging::Route::Direct, self, ":iTunes_Control:Music:F00:S.mp3",
                                       2048000, target, [&](const FolderItem& f) {
                                           checked.push_back(f);

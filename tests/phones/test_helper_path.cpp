@@ -7,6 +7,7 @@
 #include "device/DatabaseBounds.h"
 #include "mobiledevice/FetchBounds.h"
 #include "platform/ScopedEnvironment.h"
+#include "support/FnThread.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,17 +15,6 @@
 
 namespace phones {
 namespace {
-
-class FnThread : public Thread {
-public:
-    explicit FnThread(std::function<void(Thread&)> fn) : fn_(std::move(fn)) {}
-
-protected:
-    void Event_Run() override { fn_(*this); }
-
-private:
-    std::function<void(Thread&)> fn_;
-};
 
 class HelperPathTest : public PhonesTest {
 protected:
