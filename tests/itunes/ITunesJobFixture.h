@@ -4,6 +4,7 @@
 // playing iTunes, an iTunes Music folder and a Desktop of the test's own.
 #include "copy/test_copyjob_fixture.h"
 
+#include "browser/PlaylistWindow.h"
 #include "copy/SongModuleState.h"
 #include "framework/Date.h"
 #include "itunes/AppleScriptErrorWindow.h"
@@ -49,6 +50,7 @@ protected:
     }
     void TearDown() override {
         Scheduler::instance().runUntilIdle(10000);
+        if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
         if (AppleScriptErrorWindow::exists()) AppleScriptErrorWindow::instance().close();
         CopyJobTest::TearDown();
         SongModule::iTunesMusicFolder = FolderItem();

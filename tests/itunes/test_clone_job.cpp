@@ -17,11 +17,6 @@ const QString kQuirky = QStringLiteral("Quiet \"Mix\" \\ Åsa");
 
 class CloneJobTest : public ITunesJobTest {
 protected:
-    void TearDown() override {
-        Scheduler::instance().runUntilIdle(10000);
-        if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
-        ITunesJobTest::TearDown();
-    }
 
     // The sample device: three songs, "Road Trip" (Intro, Harbour) and a playlist whose name
     // needs care (Paper Moon, Intro); both shown in the drawer.

@@ -19,10 +19,8 @@ namespace {
 class OsascriptJobTest : public ITunesJobTest {
 protected:
     void TearDown() override {
-        Scheduler::instance().runUntilIdle(10000);
-        if (PlaylistWindow* d = PlaylistWindow::existing()) d->close();
-        App::resetQuitRequest();
         ITunesJobTest::TearDown();
+        App::resetQuitRequest();
     }
     std::shared_ptr<NewCopyThread> startAdd() {
         select();
