@@ -57,6 +57,11 @@ FolderItem mountedFile(const FolderItem& volumeRoot) {
     return !file.isNil() && file.exists() ? file.resolvedInside(volumeRoot) : FolderItem();
 }
 
+bool isShuffle(const FolderItem& volumeRoot) {
+    const FolderItem iTunes = iTunesFolder(volumeRoot);
+    return !iTunes.isNil() && iTunes.child(kShuffleMarker).exists();
+}
+
 std::optional<QByteArray> read(const FolderItem& file) {
     if (file.isNil()) return std::nullopt;
     FileRead::Result r =

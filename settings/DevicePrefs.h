@@ -49,6 +49,9 @@ FolderItem mountedFile(const FolderItem& volumeRoot);
 // Where a rewrite puts iTunesPrefs: its name in the resolved iTunes folder (a link there is
 // replaced, never written through); nil when the folder is missing or off the volume.
 FolderItem mountedTarget(const FolderItem& volumeRoot);
+// Whether the mounted iPod is a shuffle: its iTunes folder (as iTunesFolder finds it) holds
+// the shuffle marker.
+bool isShuffle(const FolderItem& volumeRoot);
 
 // The whole file, through the bounded reader of outside files, a link as its last part not
 // followed; nothing when it cannot be read.

@@ -46,8 +46,7 @@ void MainWindow::ForceManualMode() {
     if (!direct) {
         // A folder or file that leads off the iPod's volume is one the iPod does not have.
         const FolderItem root = selectedVolume(*this);
-        const FolderItem iTunes = DevicePrefs::iTunesFolder(root);
-        if (!iTunes.isNil() && need(iTunes.child(DevicePrefs::kShuffleMarker)).exists()) {
+        if (DevicePrefs::isShuffle(root)) {
             Module1::KillProcess(QStringLiteral("iTunes"));
             ShuffleAttachedWindow::Open();
             return;

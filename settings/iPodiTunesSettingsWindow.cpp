@@ -47,13 +47,6 @@ void noLongerConnected() {
            QStringLiteral(") no longer connected to computer."));
 }
 
-bool isShuffle(const FolderItem& root) {
-    const FolderItem iTunes = DevicePrefs::iTunesFolder(root);
-    if (iTunes.isNil()) return false;
-    const FolderItem marker = iTunes.child(DevicePrefs::kShuffleMarker);
-    return !marker.isNil() && marker.exists();
-}
-
 FolderItem workingCopy() {
     return WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
 }
@@ -167,7 +160,7 @@ void iPodiTunesSettingsWindow::ReadiPodPrefs() {
         }
         source_ = Source::Mounted;
         volumeRoot_ = root;
-        if (isShuffle(root)) {
+        if (DevicePrefs::isShuffle(root)) {
             isShuffle_ = true;
             ShuffleText->show();
             EnableDiskUseCheckbox->setEnabled(false);
@@ -257,7 +250,7 @@ void iPodiTunesSettingsWindow::WriteiPodPref() {
     const bool manual = ManuallyManageCheckbox->isChecked();
     const bool diskUse = EnableDiskUseCheckbox->isChecked();
     if (diskUse == EnableDiskOld && manual == ManuallyManageOld) return;
-    if (isShuffle(root)) {
+    if (DevicePrefs::isShuffle(root)) {
         MsgBox(QStringLiteral("Cannot change prefs on an iPod Shuffle"));
         return;
     }
