@@ -24,10 +24,7 @@ TEST_F(CopyJobTest, CopiesSelectedSongsByStructureAndNamingByteForByte) {
     QStringList expected = threeSongTargets();
     expected.sort();
     EXPECT_EQ(filesBelow(destination.path()), expected);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
-                  songs[size_t(i)].bytes)
-            << threeSongTargets()[i].toStdString();
+    expectThreeSongsCopied(destination, songs);
     // The end steps: sheet gone, flags down.
     EXPECT_FALSE(ProgressWindow::exists());
     EXPECT_FALSE(Module1::CancelList);

@@ -238,4 +238,13 @@ inline QStringList threeSongTargets() {
             QStringLiteral("Björk/Début/00_Alone.m4a")};
 }
 
+// Each of `songs` (threeSongs() as put in place) copied to its target below `destination`,
+// byte for byte.
+inline void expectThreeSongsCopied(const FolderItem& destination, const std::vector<Song>& songs) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
+                  songs[size_t(i)].bytes)
+            << threeSongTargets()[i].toStdString();
+}
+
 } // namespace copyjob

@@ -1,5 +1,6 @@
 // The copy job on an iPhone or iPod touch: over the helper path, with a helper played by a
 // thread of the test, and over the direct path.
+#include "support/DirectPhone.h"
 #include "support/FakeMobileDevice.h"
 #include "test_copyjob_fixture.h"
 
@@ -304,9 +305,7 @@ TEST_F(CopyJobDirectPath, FetchesEachSongOverTheSession) {
     EXPECT_EQ(paths, (QStringList{QStringLiteral("/iTunes_Control/Music/F00/AAAA.mp3"),
                                   QStringLiteral("/iTunes_Control/Music/F01/BBBB.mp3"),
                                   QStringLiteral("/iTunes_Control/Music/F02/CCCC.m4a")}));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
-                  songs[size_t(i)].bytes);
+    expectThreeSongsCopied(destination, songs);
 }
 
 TEST_F(CopyJobDirectPath, ThePhoneServedByTheEntryPointsCopiesItsSongs) {
@@ -314,18 +313,13 @@ TEST_F(CopyJobDirectPath, ThePhoneServedByTheEntryPointsCopiesItsSongs) {
     ScopedFakeMobileDevice device(phone.path());
     Module1::MobileDeviceFound = false; // reached on the direct path only
     MobileDevice::displayiPhoneBuffer = false;
-    MobileDevice::am_device = device.udid;
-    ASSERT_TRUE(MobileDevice::connect());
-    ASSERT_TRUE(MobileDevice::Open_AFC());
-    MobileDevice::connected = true;
+    TestSupport::connectDirectly(device.udid);
     MobileDevice::bufferSize = 1000; // several chunks per song
     select();
     runJob(destination);
 
     EXPECT_EQ(dialogs.messages(), QStringList());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
-                  songs[size_t(i)].bytes);
+    expectThreeSongsCopied(destination, songs);
     EXPECT_EQ(device.openFiles(), 0);
 }
 
@@ -333,10 +327,7 @@ TEST_F(CopyJobDirectPath, ASongWhoseReadFailsIsCountedAndLeavesNoFile) {
     ScopedFakeMobileDevice device(phone.path());
     Module1::MobileDeviceFound = false;
     MobileDevice::displayiPhoneBuffer = false;
-    MobileDevice::am_device = device.udid;
-    ASSERT_TRUE(MobileDevice::connect());
-    ASSERT_TRUE(MobileDevice::Open_AFC());
-    MobileDevice::connected = true;
+    TestSupport::connectDirectly(device.udid);
     MobileDevice::bufferSize = 1000;
     device.readFailureAfter = 50; // every song is longer
     select();

@@ -6,6 +6,7 @@
 #include "mobiledevice/BufferWindow.h"
 #include "mobiledevice/MobileDeviceState.h"
 #include "mobiledevice/iPhonePairingWindow.h"
+#include "support/DirectPhone.h"
 #include "support/FakeMobileDevice.h"
 
 #include <QApplication>
@@ -54,12 +55,7 @@ protected:
     static void clearLog() { delete BufferWindow::existing(); }
 
     // A connection with its AFC service, as an answered notification leaves it.
-    void connectDirectly() {
-        MobileDevice::am_device = fake.udid;
-        ASSERT_TRUE(MobileDevice::connect());
-        ASSERT_TRUE(MobileDevice::Open_AFC());
-        MobileDevice::connected = true;
-    }
+    void connectDirectly() { TestSupport::connectDirectly(fake.udid); }
 
     // Sends `message` from another thread and waits until the timer has answered `runs`
     // notifications in all (false when that does not happen within the time-out).
@@ -73,15 +69,8 @@ protected:
     }
 
     // Clicks the pairing window's OK as soon as it is shown modally; counts the showings.
-    void closePairingWindowWhenShown(int attempts = 100) {
-        QTimer::singleShot(20, &popup(), [this, attempts] {
-            if (auto* w = qobject_cast<iPhonePairingWindow*>(QApplication::activeModalWidget())) {
-                ++pairingWindows;
-                w->PushButton1->click();
-            } else if (attempts > 0) {
-                closePairingWindowWhenShown(attempts - 1);
-            }
-        });
+    void closePairingWindowWhenShown() {
+        TestSupport::closePairingWindowWhenShown(&popup(), pairingWindows, 100);
     }
 
     QTemporaryDir phoneDir;

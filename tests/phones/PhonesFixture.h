@@ -9,6 +9,7 @@
 #include "mobiledevice/iPhonePairingWindow.h"
 
 #include "StandinPhones.h"
+#include "support/DirectPhone.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,15 +91,8 @@ protected:
     }
 
     // Clicks the pairing window's OK as soon as it is shown modally; counts the showings.
-    void closePairingWindowWhenShown(int attempts = 200) {
-        QTimer::singleShot(20, w, [this, attempts] {
-            if (auto* p = qobject_cast<iPhonePairingWindow*>(QApplication::activeModalWidget())) {
-                ++pairingWindows;
-                p->PushButton1->click();
-            } else if (attempts > 0) {
-                closePairingWindowWhenShown(attempts - 1);
-            }
-        });
+    void closePairingWindowWhenShown() {
+        TestSupport::closePairingWindowWhenShown(w, pairingWindows, 200);
     }
 
     QByteArray plainDatabase;

@@ -38,10 +38,7 @@ TEST_P(DirectPathVersions, ThePhoneIsListedReadAndItsSongsCopied) {
     select();
     runJob(destination);
     EXPECT_EQ(dialogs.messages(), QStringList());
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(readFile(destination.path() + '/' + threeSongTargets()[i]),
-                  songs[size_t(i)].bytes)
-            << threeSongTargets()[i].toStdString();
+    expectThreeSongsCopied(destination, songs);
 
     // Unplugged: forgotten.
     Standin::unplug(p.udid);
@@ -152,10 +149,7 @@ TEST_F(PhonesTest, AHundredMebibyteDatabaseIsFetched) {
     putOnPhone(kITunes + "iTunesCDB", big);
     Standin::Phone p = phoneOf("12.4");
     Standin::plug(p);
-    MobileDevice::am_device = QByteArray(p.udid.c_str());
-    ASSERT_TRUE(MobileDevice::connect());
-    ASSERT_TRUE(MobileDevice::Open_AFC());
-    MobileDevice::connected = true;
+    TestSupport::connectDirectly(QByteArray(p.udid.c_str()));
     MobileDevice::getDatabase();
     // Compared whole, not printed: a difference is a hundred mebibytes long.
     EXPECT_TRUE(readFile(WorkingCopies::workingCopy(QStringLiteral("iTunesCDB")).path()) == big);

@@ -6,6 +6,7 @@
 #include "device/WorkingCopies.h"
 #include "mobiledevice/LibimobiledeviceLayer.h"
 #include "mobiledevice/MobileDeviceState.h"
+#include "support/DirectPhone.h"
 #include "support/FakeVolumes.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +61,7 @@ TEST_F(EndlessFetch, ACompressedDatabaseThatNeverEndsIsCutAndDeleted) {
     phone.growBy = 1LL << 40; // it never stops coming
     Standin::plug(phone);
 
-    MobileDevice::am_device = QByteArray(phone.udid.c_str());
-    ASSERT_TRUE(MobileDevice::connect());
-    ASSERT_TRUE(MobileDevice::Open_AFC());
-    MobileDevice::connected = true;
+    TestSupport::connectDirectly(QByteArray(phone.udid.c_str()));
     MobileDevice::getDatabase();
 
     EXPECT_FALSE(WorkingCopies::workingCopy(QStringLiteral("iTunesCDB")).exists());
