@@ -104,14 +104,6 @@ std::optional<TrackValues> readPiece(QByteArrayView piece) {
 
 namespace {
 
-bool sameLetters(const char* at, QByteArrayView lowerNeedle) {
-    for (qsizetype i = 0; i < lowerNeedle.size(); ++i) {
-        const char c = at[i];
-        if ((c >= 'A' && c <= 'Z' ? char(c + 32) : c) != lowerNeedle[i]) return false;
-    }
-    return true;
-}
-
 // Where `lowerNeedle` (lower case, beginning with '<') first stands in the file at or after
 // `from`, its letters in any case, starting before `before`; -1 when nowhere, or when a part
 // cannot be read. A part at a time, each overlapping the one before by a needle less one.
@@ -128,7 +120,8 @@ qsizetype find(FileRead::Window& file, QByteArrayView lowerNeedle, qsizetype fro
             const void* q = std::memchr(part + i, lowerNeedle[0], size_t(starts - i));
             if (!q) break;
             i = static_cast<const char*>(q) - part;
-            if (sameLetters(part + i, lowerNeedle)) return at + i;
+            if (QByteArrayView(part + i, n).compare(lowerNeedle, Qt::CaseInsensitive) == 0)
+                return at + i;
             ++i;
         }
         at += starts;
