@@ -45,13 +45,16 @@ int selectedVolumeIndex(const MainWindow& w) {
 // working copy is not complete yet). For a mounted iPod with a compressed database the
 // working copy "iTunesDB" is made from it first: a damaged one leaves no working copy.
 FolderItem databaseFile() {
-    if (MobileDevice::connected) {
+    switch (DevicePath::current()) {
+    case DevicePath::Path::Direct:
         if (!MobileDevice::databaseReady) return FolderItem();
         return WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
-    }
-    if (Module1::MobileDeviceFound) {
+    case DevicePath::Path::Helper:
         if (!need(Module1::ipSHL.get()).databasePresent) return FolderItem();
         return WorkingCopies::workingCopy(WorkingCopies::kITunesDB);
+    case DevicePath::Path::Mounted:
+    case DevicePath::Path::None:
+        break;
     }
     const FolderItem iTunes = DatabaseReader::selectediPodITunesFolder();
     const FolderItem compressed = iTunes.child(QStringLiteral("iTunesCDB"));
