@@ -164,7 +164,9 @@ bool GetFileInfo(const QString& path) {
 void getFile(const QString& devicePath, const FolderItem& destination, bool showProgress,
              qint64 songSize) {
     MobileDeviceLayer& md = layer();
-    qint64 bound = fetchBound(devicePath, songSize);
+    // What the file's reader takes; the copy's own bound is the smaller of that and the size.
+    const qint64 readerBound = fetchBound(devicePath, songSize);
+    qint64 bound = readerBound;
     const QByteArray path = devicePath.toUtf8();
     const quint32 chunk = quint32(std::max(bufferSize, 1));
     std::vector<char> buffer(chunk);
@@ -204,7 +206,7 @@ void getFile(const QString& devicePath, const FolderItem& destination, bool show
     removeFile(destination);
     QFile out(destination.path());
     // Larger than its reader takes, by the device's own word: not a byte is fetched.
-    bool failed = (sizeKnown && size > double(fetchBound(devicePath, songSize))) ||
+    bool failed = (sizeKnown && size > double(readerBound)) ||
                   !out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     double total = 0;
     quint32 length = chunk;

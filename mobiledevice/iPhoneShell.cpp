@@ -183,8 +183,8 @@ bool iPhoneShell::fetch(Request kind, const QString& deviceName, const QString& 
     const FolderItem local = WorkingCopies::workingCopy(localName);
     if (local.exists() && !local.isDirectory()) local.remove();
     if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(local.path())) return false;
-    enqueue(kind, QStringLiteral("gfr ") + MobileDevice::kITunesFolder + deviceName + kSeparator + local.path() +
-                      kSeparator + QString::number(sizeField));
+    enqueue(kind, QStringLiteral("gfr ") + MobileDevice::kITunesFolder + deviceName + kSeparator +
+                      local.path() + kSeparator + QString::number(sizeField));
     return true;
 }
 
@@ -225,9 +225,9 @@ void iPhoneShell::PutPrefs() {
     const FolderItem prefs = WorkingCopies::workingCopy(WorkingCopies::kITunesPrefs);
     if (!prefs.exists() || prefs.isDirectory() || prefs.length() <= 0) return;
     if (!(isConnectediPhone && isRegisterediPhone) || !isSafeField(prefs.path())) return;
-    enqueue(Request::PutPrefs, QStringLiteral("pfr ") + prefs.path() + kSeparator + MobileDevice::kITunesFolder +
-                                   QStringLiteral("iTunesPrefs") + kSeparator +
-                                   QString::number(prefs.length()));
+    enqueue(Request::PutPrefs, QStringLiteral("pfr ") + prefs.path() + kSeparator +
+                                   MobileDevice::kITunesFolder + QStringLiteral("iTunesPrefs") +
+                                   kSeparator + QString::number(prefs.length()));
     prefsSent = true;
 }
 
@@ -282,8 +282,8 @@ void iPhoneShell::Event_DataAvailable(const QByteArray& chunk) {
     // Progress dots come without a line end: count them as they arrive (the ones counted
     // before are the first of the partial line, so only what came since is looked at).
     const qsizetype counted = partialDots_;
-    if (partial_.size() > counted &&
-        std::all_of(partial_.cbegin() + counted, partial_.cend(), [](char c) { return c == '.'; })) {
+    if (partial_.size() > counted && std::all_of(partial_.cbegin() + counted, partial_.cend(),
+                                                 [](char c) { return c == '.'; })) {
         advanceProgress(int(partial_.size() - counted));
         partialDots_ = int(partial_.size());
     } else if (partial_.size() - counted > kLongestReply) {
@@ -330,14 +330,15 @@ void iPhoneShell::handleLine(const QString& line, int dotsCounted) {
     if (reply.startsWith(kModel)) {
         // The rest of the line is the device's: nothing in it is read as another reply.
         const QString name = reply.mid(kModel.size());
+        const QString model = rest.mid(rest.indexOf(kModel) + kModel.size());
         if (name.startsWith(QLatin1String("iPod"))) {
             isiPhone = false;
-            modelStr = rest.mid(rest.indexOf(kModel) + kModel.size());
+            modelStr = model;
             displayNameMD = QStringLiteral("iPod touch");
             GetPrefs();
         } else if (name.startsWith(QLatin1String("iPhone"))) {
             isiPhone = true;
-            modelStr = rest.mid(rest.indexOf(kModel) + kModel.size());
+            modelStr = model;
             displayNameMD = QStringLiteral("iPhone");
             connectInProgress = false;
         }
