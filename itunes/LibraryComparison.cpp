@@ -122,10 +122,6 @@ struct FieldKeyHash {
     }
 };
 
-std::u16string keyOf(const QString& text) {
-    return textSortKey(text);
-}
-
 // A device number as the library's whole number it can equal; none when it can equal none.
 std::optional<int> wholeNumber(double v) {
     if (!(v >= double(std::numeric_limits<int>::min()) &&
@@ -144,8 +140,9 @@ public:
         using namespace SongModule;
         byFields_.clear();
         for (int j = first; j < end; ++j) {
-            FieldKey k{keyOf(aSongArtistiTunes(j).trimmed()), keyOf(aSongAlbumiTunes(j).trimmed()),
-                       keyOf(aSongKindiTunes(j)), aSongTrackNumiTunes(j), aSongBitRateiTunes(j)};
+            FieldKey k{textSortKey(aSongArtistiTunes(j).trimmed()),
+                       textSortKey(aSongAlbumiTunes(j).trimmed()), textSortKey(aSongKindiTunes(j)),
+                       aSongTrackNumiTunes(j), aSongBitRateiTunes(j)};
             byFields_[std::move(k)].push_back(aSongTimesiTunes(j));
             yieldPoint();
         }
@@ -160,12 +157,12 @@ public:
         const std::optional<int> track = wholeNumber(Val(aSongs(row, Module1::trackNumCol)));
         const std::optional<int> rate = wholeNumber(Val(aSongs(row, Module1::brateCol)));
         if (!track || !rate) return false;
-        const QString kind = aSongs(row, Module1::typeCol);
+        const std::u16string kind = textSortKey(QString(aSongs(row, Module1::typeCol)));
         for (const std::u16string& artist :
              candidates(aSongs(row, Module1::artCol), QStringLiteral("Unnamed Artist")))
             for (const std::u16string& album :
                  candidates(aSongs(row, Module1::albCol), QStringLiteral("Unnamed Album"))) {
-                const auto it = byFields_.find(FieldKey{artist, album, keyOf(kind), *track, *rate});
+                const auto it = byFields_.find(FieldKey{artist, album, kind, *track, *rate});
                 if (it == byFields_.end()) continue;
                 // Strictly less than a second apart, in either direction.
                 const std::vector<int>& times = it->second;
@@ -183,7 +180,7 @@ private:
     static std::vector<std::u16string> candidates(const QString& device,
                                                   const QString& placeholder) {
         const QString d = device.trimmed();
-        std::vector<std::u16string> keys{keyOf(d)};
+        std::vector<std::u16string> keys{textSortKey(d)};
         if (textEquals(d, placeholder)) keys.push_back(std::u16string());
         return keys;
     }
