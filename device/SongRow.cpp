@@ -29,17 +29,16 @@ QString defaultWidths() {
     return widths.join(QLatin1Char(','));
 }
 
+ColumnIndexes columnIndexes;
+
 void resetToStartValues() {
-    Module1::songColumns = Module1::SongColumns{};
-    SongModule::dateColumns = SongModule::DateColumns{};
+    columnIndexes = ColumnIndexes{};
     SongModule::songRows = SongModule::SongRows{};
 }
 
 } // namespace SongRow
 
 namespace Module1 {
-
-SongColumns songColumns;
 
 void setColumnIndexes() {
     numCol = SongRow::Num;
@@ -69,7 +68,6 @@ void setColumnIndexes() {
 namespace SongModule {
 
 SongRows songRows;
-DateColumns dateColumns;
 
 QString SongNames::operator()(int row) const {
     if (row < 0 || row > ubound_) throw OutOfBoundsException();

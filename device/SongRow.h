@@ -89,13 +89,11 @@ QString defaultWidths();
 // starts with; called by Module1::resetToStartValues().
 void resetToStartValues();
 
-} // namespace SongRow
-
-namespace Module1 {
-
-// ---- Column indexes of the song row layout. 0 until setColumnIndexes(), the one routine
-// that sets them (the start-up sequence calls it once; fixtures that need the layout too).
-struct SongColumns {
+// ---- Column indexes of the song row layout, in layout order, under the names the program
+// uses (Module1::numCol …, SongModule::addedCol …, below). 0 until
+// Module1::setColumnIndexes(), the one routine that sets them (the start-up sequence calls it
+// once; fixtures that need the layout too).
+struct ColumnIndexes {
     int numCol = 0;
     int songCol = 0;
     int artCol = 0;
@@ -111,25 +109,34 @@ struct SongColumns {
     int trackNumCol = 0;
     int yearCol = 0;
     int ratingsCol = 0;
+    int addedCol = 0;
+    int modCol = 0;
+    int lastPlayedCol = 0;
+    int playCountCol = 0;
     int songIDcol = 0;
 };
-extern SongColumns songColumns;
-inline int& numCol = songColumns.numCol;
-inline int& songCol = songColumns.songCol;
-inline int& artCol = songColumns.artCol;
-inline int& albCol = songColumns.albCol;
-inline int& genCol = songColumns.genCol;
-inline int& typeCol = songColumns.typeCol;
-inline int& fldCol = songColumns.fldCol;
-inline int& compCol = songColumns.compCol;
-inline int& commCol = songColumns.commCol;
-inline int& sizCol = songColumns.sizCol;
-inline int& timCol = songColumns.timCol;
-inline int& brateCol = songColumns.brateCol;
-inline int& trackNumCol = songColumns.trackNumCol;
-inline int& yearCol = songColumns.yearCol;
-inline int& ratingsCol = songColumns.ratingsCol;
-inline int& songIDcol = songColumns.songIDcol;
+extern ColumnIndexes columnIndexes;
+
+} // namespace SongRow
+
+namespace Module1 {
+
+inline int& numCol = SongRow::columnIndexes.numCol;
+inline int& songCol = SongRow::columnIndexes.songCol;
+inline int& artCol = SongRow::columnIndexes.artCol;
+inline int& albCol = SongRow::columnIndexes.albCol;
+inline int& genCol = SongRow::columnIndexes.genCol;
+inline int& typeCol = SongRow::columnIndexes.typeCol;
+inline int& fldCol = SongRow::columnIndexes.fldCol;
+inline int& compCol = SongRow::columnIndexes.compCol;
+inline int& commCol = SongRow::columnIndexes.commCol;
+inline int& sizCol = SongRow::columnIndexes.sizCol;
+inline int& timCol = SongRow::columnIndexes.timCol;
+inline int& brateCol = SongRow::columnIndexes.brateCol;
+inline int& trackNumCol = SongRow::columnIndexes.trackNumCol;
+inline int& yearCol = SongRow::columnIndexes.yearCol;
+inline int& ratingsCol = SongRow::columnIndexes.ratingsCol;
+inline int& songIDcol = SongRow::columnIndexes.songIDcol;
 
 // Sets the column indexes of the song row layout (Num 0 … SongID 19), these and
 // SongModule's four, as the start-up sequence does once.
@@ -139,19 +146,11 @@ void setColumnIndexes();
 
 namespace SongModule {
 
-// ---- Column indexes of Date Added, Date Modified, Last Played and Play Count: 0 until
-// Module1::setColumnIndexes(), the one routine that sets them.
-struct DateColumns {
-    int addedCol = 0;
-    int modCol = 0;
-    int lastPlayedCol = 0;
-    int playCountCol = 0;
-};
-extern DateColumns dateColumns;
-inline int& addedCol = dateColumns.addedCol;
-inline int& modCol = dateColumns.modCol;
-inline int& lastPlayedCol = dateColumns.lastPlayedCol;
-inline int& playCountCol = dateColumns.playCountCol;
+// The indexes of Date Added, Date Modified, Last Played and Play Count.
+inline int& addedCol = SongRow::columnIndexes.addedCol;
+inline int& modCol = SongRow::columnIndexes.modCol;
+inline int& lastPlayedCol = SongRow::columnIndexes.lastPlayedCol;
+inline int& playCountCol = SongRow::columnIndexes.playCountCol;
 
 // The songs' trimmed titles by song-table row. They are the Song cells the load wrote, so
 // they are read from the song table rather than held a second time (a full device would
