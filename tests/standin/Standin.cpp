@@ -439,9 +439,8 @@ lockdownd_error_t lockdownd_pair(lockdownd_client_t client, lockdownd_pair_recor
     }
     // A new host id, which the phone trusts from now on; the library saves the record in
     // usbmuxd, which tells its subscribers.
-    p.paired = true;
-    p.recordHostId = p.trustedHostId = "STANDIN-PAIRED-HOST";
-    state().pairRecords[p.udid] = p.recordHostId;
+    p.trustedHostId = "STANDIN-PAIRED-HOST";
+    state().pairRecords[p.udid] = p.trustedHostId;
     post(IDEVICE_DEVICE_PAIRED, p.udid);
     return LOCKDOWN_E_SUCCESS;
 }
