@@ -196,6 +196,12 @@ TEST_F(LayerCycles, APairingThePhoneDoesNotHonourFailsWithoutEverPairing) {
         if (c.validates) {
             EXPECT_NE(s.session, 0);
         }
+        // Asked for a session all the same, the layer starts none (the library's handshake
+        // would pair the phone first) and the phone stays unpaired.
+        if (!c.paired) {
+            EXPECT_NE(md().AMDeviceStartSession(QByteArray(p.udid.c_str())), 0);
+            EXPECT_EQ(md().AMDeviceIsPaired(QByteArray(p.udid.c_str())), 0);
+        }
         EXPECT_FALSE(Standin::asked(p.udid, "Pair"));
         EXPECT_EQ(Standin::asked(p.udid, "ValidatePair"), c.validatePairSent);
         // A refused session leaves no file service to start.
