@@ -28,9 +28,9 @@ bool writeLibrary(const QString& path, qint64 megabytes, const QString& folder) 
     int id = 1;
     const qint64 total = megabytes * 1000 * 1000;
     while (f.size() + block.size() < total) {
-        while (block.size() < 1 << 20)
+        for (; block.size() < 1 << 20; ++id)
             block += "\t\t<key>" + QByteArray::number(id) + "</key>\n\t\t<dict>\n\t\t\t<key>Track "
-                     "ID</key><integer>" + QByteArray::number(id++) +
+                     "ID</key><integer>" + QByteArray::number(id) +
                      "</integer>\n\t\t\t<key>Name</key><string>A Song of Some Length</string>\n"
                      "\t\t\t<key>Artist</key><string>Someone</string>\n\t\t</dict>\n";
         if (f.write(block) != block.size()) return false;
