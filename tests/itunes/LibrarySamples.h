@@ -7,6 +7,7 @@
 
 namespace LibrarySamples {
 
+inline constexpr const char* kMac = "mac-itunes-10.1.1.xml";
 inline constexpr const char* kMacNoPlaylists = "mac-itunes-11.1.3-no-playlists.xml";
 inline constexpr const char* kMacEmpty = "mac-itunes-11.0.4-empty-library.xml";
 

@@ -309,6 +309,25 @@ TEST_F(ComparisonTest, RealLibrariesWithoutATrackTextAreReported) {
     }
 }
 
+// A library iTunes wrote: device songs made to match two of its tracks are found in it; the
+// same song at another bit rate, and a song it does not hold, are listed.
+TEST_F(ComparisonTest, DeviceSongsAreFoundInARealLibrary) {
+    const QByteArray file = LibrarySamples::read(LibrarySamples::kMac);
+    ASSERT_FALSE(file.isEmpty());
+    const QString mp3 = QStringLiteral("MPEG audio file");
+    loadDevice({
+        {"Point Blank", "Dub Pistols", "Point Blank", 8, 336953, 256, mp3},
+        {"Loba", "Shakira", "Loba", 1, 188400, 245, mp3}, // within a second
+        {"She Wolf", "Shakira", "She Wolf", 1, 187820, 128, mp3},
+        {"Loser", "Beck", "Mellow Gold", 3, 234000, 192, mp3},
+    });
+    writeLibrary(file);
+    run();
+    EXPECT_EQ(listed(), (QStringList{"She Wolf", "Loser"}));
+    EXPECT_EQ(SongModule::aSongNamesiTunes.count(), 55);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.lastMessage().toStdString();
+}
+
 TEST_F(ComparisonTest, ADamagedFileIsNeverComparedWithTheLastRunsTracks) {
     loadDevice({loser(), {"Hunter"}});
     writeLibrary(std::vector<Song>{loser()});

@@ -341,6 +341,7 @@ TEST(LibraryXMLRealFiles, VersionAndMusicFolder) {
         int version;
         QByteArray folder;
     } cases[] = {
+        {LibrarySamples::kMac, 10, "file://localhost/Users/cervantes_vive/Music/iTunes/iTunes%20Music/"},
         {LibrarySamples::kMacNoPlaylists, 11,
          "file://localhost/Users/warrenshenk/Music/iTunes/iTunes%20Media/"},
         {LibrarySamples::kMacEmpty, 11,
@@ -391,4 +392,24 @@ TEST(LibraryXMLRealFiles, TheTracksOfAMacLibrary) {
     expectTrack(tracks[3], {"My Love Will Not Let You Down [Live]", boss, live, 1, 338400, 128,
                             "AAC audio file"});
     expectTrack(tracks[9], {"Youngstown [Live]", boss, live, 7, 376200, 128, "AAC audio file"});
+}
+
+// A whole library: music, podcasts and films, each track one piece, then the two pieces of
+// the Tracks dictionary's end; names with entities come decoded.
+TEST(LibraryXMLRealFiles, TheTracksOfAWholeMacLibrary) {
+    const auto tracks = readAll(LibrarySamples::read(LibrarySamples::kMac));
+    ASSERT_EQ(tracks.size(), 55u + 2u);
+    for (size_t i = 0; i < 55; ++i)
+        EXPECT_TRUE(tracks[i]) << i;
+    EXPECT_FALSE(tracks[55]);
+    EXPECT_FALSE(tracks[56]);
+    expectTrack(tracks[0], {"3 A.M. [Explicit]", "Eminem", "3 A.M. [Explicit]", 1, 320287, 256,
+                            "MPEG audio file"});
+    expectTrack(tracks[1], {"Run This Town [Jay-Z, Rihanna, & Kanye West] (Explicit Album Version)",
+                            "Jay-Z", "Run This Town [Jay-Z, Rihanna, & Kanye West] [Explicit]", 1,
+                            274991, 256, "MPEG audio file"});
+    expectTrack(tracks[2],
+                {"Point Blank", "Dub Pistols", "Point Blank", 8, 336953, 256, "MPEG audio file"});
+    // A film with no artist, album or track number.
+    expectTrack(tracks[54], {"Enano-2011-01-03", "", "", 0, 44244, 128, "MPEG-4 video file"});
 }
